@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the fuzz targets for a bounded time, the sanitizer build,
+# then the default build, whose CTest summary closes the output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+# Window tests need an X server; the headless GL tests use SDL's offscreen driver.
+run_ctest() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$1" -j "$jobs"; }
+
+scripts/build.sh fuzz
+ctest --preset fuzz -j "$jobs"
+
+scripts/build.sh asan
+run_ctest asan
+
+scripts/build.sh default
+run_ctest default
