@@ -37,3 +37,10 @@ function(gd_add_fuzzer)
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- ${work} ${seeds})
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# gd_link_kit(<target>): links the kit whole and exports it, so modules loaded at run time bind to
+# the one kit of the process.
+function(gd_link_kit target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kit_core>")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
