@@ -40,7 +40,9 @@ endfunction()
 
 # gd_link_kit(<target>): links the kit whole and exports it, so modules loaded at run time bind to
 # the one kit of the process.
+# The override, not a feature on this one link item, so libraries that link kit_core plainly
+# (gd_startup) do not clash with it.
 function(gd_link_kit target)
-  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kit_core>")
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_libraries(${target} PRIVATE kit_core)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON LINK_LIBRARY_OVERRIDE_kit_core WHOLE_ARCHIVE)
 endfunction()
