@@ -1,0 +1,86 @@
+#include "foundation/Matrix4.h"
+
+#include <cmath>
+
+namespace Vesk {
+
+namespace {
+
+// The 2x2 minors of rows 0-1 and rows 2-3, from which all sixteen cofactors follow.
+struct Minors {
+    float s[6];
+    float c[6];
+
+    explicit Minors(const float (&a)[4][4])
+    {
+        s[0] = a[0][0] * a[1][1] - a[1][0] * a[0][1];
+        s[1] = a[0][0] * a[1][2] - a[1][0] * a[0][2];
+        s[2] = a[0][0] * a[1][3] - a[1][0] * a[0][3];
+        s[3] = a[0][1] * a[1][2] - a[1][1] * a[0][2];
+        s[4] = a[0][1] * a[1][3] - a[1][1] * a[0][3];
+        s[5] = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+        c[5] = a[2][2] * a[3][3] - a[3][2] * a[2][3];
+        c[4] = a[2][1] * a[3][3] - a[3][1] * a[2][3];
+        c[3] = a[2][1] * a[3][2] - a[3][1] * a[2][2];
+        c[2] = a[2][0] * a[3][3] - a[3][0] * a[2][3];
+        c[1] = a[2][0] * a[3][2] - a[3][0] * a[2][2];
+        c[0] = a[2][0] * a[3][1] - a[3][0] * a[2][1];
+    }
+    float Determinant() const
+    {
+        return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
+    }
+};
+
+} // namespace
+
+float Matrix4::Determinant() const
+{
+    return Minors(m).Determinant();
+}
+
+Matrix4& ApplyScaleRotation(const Quaternion& q, Matrix4& m, const Vector3& s)
+{
+    m = m * Matrix4FromRotation(q.Inverse().ToRotationMatrix()) * ScaleMatrix4(s) *
+        Matrix4FromRotation(q.ToRotationMatrix());
+    return m;
+}
+
+bool MatrixInverse4(const Matrix4& matrix, Matrix4& out)
+{
+    const auto& a = matrix.m;
+    const Minors n(a);
+    const float det = n.Determinant();
+    const float inv = 1.0f / det;
+    if (det == 0.0f || !std::isfinite(inv)) {
+        out = Matrix4::Identity();
+        return false;
+    }
+    const float* s = n.s;
+    const float* c = n.c;
+    // Adjugate (transposed cofactors) scaled by 1 / det.
+    Matrix4 r(
+        (a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3]),
+        (-a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3]),
+        (a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3]),
+        (-a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3]),
+        (-a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1]),
+        (a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1]),
+        (-a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1]),
+        (a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1]),
+        (a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0]),
+        (-a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0]),
+        (a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0]),
+        (-a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0]),
+        (-a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0]),
+        (a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0]),
+        (-a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0]),
+        (a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]));
+    for (auto& row : r.m)
+        for (float& e : row)
+            e *= inv;
+    out = r;
+    return true;
+}
+
+} // namespace Vesk
