@@ -1,0 +1,34 @@
+#include "kit/gl/GLEntryC.h"
+
+#include <SDL.h>
+
+namespace {
+
+GLProcLookupFn g_lookup = nullptr;
+
+} // namespace
+
+bool gl_has_current_context()
+{
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+
+bool gl_has_extension(const char* name)
+{
+    return name && gl_has_current_context() && SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}
+
+void gl_set_proc_lookup(GLProcLookupFn lookup)
+{
+    g_lookup = lookup;
+}
+
+void* GLEntryC::get()
+{
+    if (address_)
+        return address_;
+    if (!gl_has_current_context() || (extension_ && !gl_has_extension(extension_)))
+        return nullptr;
+    address_ = g_lookup ? g_lookup(name_) : SDL_GL_GetProcAddress(name_);
+    return address_;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// OpenGL entry points beyond 1.1, resolved by name at first use through the window system's
+// lookup. An entry counts as resolved only while a context is current and advertises its
+// extension, since the lookup hands out addresses even for names the driver does not know.
+class GLEntryC {
+public:
+    // extension: the name that must be advertised, or null for a core entry point.
+    constexpr GLEntryC(const char* name, const char* extension) : name_(name), extension_(extension) {}
+
+    // The address, or null (asked again next time) until it can be resolved.
+    void* get();
+    bool is_resolved() const { return address_ != nullptr; }
+    const char* get_name() const { return name_; }
+
+private:
+    const char* name_;
+    const char* extension_;
+    void* address_ = nullptr;
+};
+
+// A typed entry: calling an unresolved one does nothing and returns a zero value.
+template <class Fn>
+class GLProcC;
+
+template <class R, class... Args>
+class GLProcC<R(Args...)> : public GLEntryC {
+public:
+    using GLEntryC::GLEntryC;
+    R operator()(Args... args)
+    {
+        auto fn = reinterpret_cast<R (*)(Args...)>(get());
+        if (!fn)
+            return R();
+        return fn(args...);
+    }
+};
+
+// Whether the current context advertises the extension; false without a current context.
+bool gl_has_extension(const char* name);
+bool gl_has_current_context();
+
+// Tests replace the window system's lookup; null puts it back.
+using GLProcLookupFn = void* (*)(const char* name);
+void gl_set_proc_lookup(GLProcLookupFn lookup);
