@@ -1,0 +1,7 @@
+#include "binding/DudaController.h"
+
+namespace Vesk {
+
+constinit const TypeRecord DudaController::TYPE("DudaController", &Controller::TYPE);
+
+}  // namespace Vesk

@@ -1,0 +1,79 @@
+#include "engine/core/Controller.h"
+
+#include "engine/core/Formatters.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+
+namespace Vesk {
+
+constinit const TypeRecord Controller::TYPE("Controller", &Object::TYPE);
+
+Controller::~Controller() = default;
+
+void Controller::Load(Stream& stream, StreamLink& link)
+{
+    Object::Load(stream, link);
+    stream.Read(m_repeatType);
+    stream.Read(m_minTime);
+    stream.Read(m_maxTime);
+    stream.Read(m_phase);
+    stream.Read(m_frequency);
+    stream.ReadLink(link);  // controlled object
+    stream.ReadLink(link);  // next controller
+}
+
+void Controller::Link(Stream& stream, StreamLink& link)
+{
+    Object::Link(stream, link);
+    m_object = stream.Resolve<Object>(link);
+    stream.LinkOwned(link, m_next, *this);
+}
+
+bool Controller::Register(Stream& stream)
+{
+    if (!Object::Register(stream)) return false;
+    if (m_object) m_object->Register(stream);
+    stream.RegisterRef(m_next);
+    return true;
+}
+
+void Controller::Save(Stream& stream) const
+{
+    Object::Save(stream);
+    stream.Write(m_repeatType);
+    stream.Write(m_minTime);
+    stream.Write(m_maxTime);
+    stream.Write(m_phase);
+    stream.Write(m_frequency);
+    stream.WriteLink(m_object);
+    stream.WriteLink(m_next);
+}
+
+std::int32_t Controller::GetDiskUsed() const { return Object::GetDiskUsed() + 28; }
+
+std::int32_t Controller::GetMemoryUsed() const
+{
+    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
+           static_cast<std::int32_t>(sizeof(Controller));
+}
+
+void Controller::VisitOwned(const std::function<void(const Object*)>& visit) const
+{
+    Object::VisitOwned(visit);
+    if (m_next) visit(m_next.Get());
+}
+
+std::unique_ptr<StringTree> Controller::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<Controller>(*this);
+    auto tree = std::make_unique<StringTree>(5, 1, 1, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetString(1, FormatFloat("min time =", m_minTime));
+    tree->SetString(2, FormatFloat("max time =", m_maxTime));
+    tree->SetString(3, FormatFloat("phase =", m_phase));
+    tree->SetString(4, FormatFloat("frequency =", m_frequency));
+    tree->SetChild(0, StringTree::Collapsed<Object>(*this));
+    return tree;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,168 @@
+#include "engine/core/Object.h"
+
+#include "binding/DudaController.h"
+#include "engine/core/Controller.h"
+#include "engine/core/Formatters.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+
+#include <cstring>
+
+namespace Vesk {
+
+constinit const TypeRecord Object::TYPE("Object", nullptr);
+
+std::uint32_t Object::s_nextId = 0;
+std::int32_t Object::s_liveCount = 0;
+
+Object::Object() : m_id(s_nextId++) { ++s_liveCount; }
+
+Object::~Object()
+{
+    m_controllers = nullptr;
+    --s_liveCount;
+}
+
+void Object::Load(Stream& stream, StreamLink& link)
+{
+    std::uint32_t oldId = 0;
+    stream.Read(oldId);
+    stream.RecordLink(oldId, link);
+    std::string name;
+    stream.ReadString(name);
+    if (!name.empty()) SetName(name.c_str());
+    stream.Read(m_flag);
+    stream.ReadLink(link);
+}
+
+void Object::Link(Stream& stream, StreamLink& link)
+{
+    stream.LinkOwned(link, m_controllers, *this);
+}
+
+bool Object::Register(Stream& stream)
+{
+    if (!stream.RegisterObject(this)) return false;
+    stream.RegisterRef(m_controllers);
+    return true;
+}
+
+void Object::Save(Stream& stream) const
+{
+    stream.WriteString(GetType().GetNameView());
+    stream.WriteLink(this);
+    stream.WriteString(GetName());
+    stream.Write(m_flag);
+    stream.WriteLink(m_controllers);
+}
+
+std::int32_t Object::GetDiskUsed() const
+{
+    return 17 + static_cast<std::int32_t>(GetType().GetNameView().size()) +
+           (m_name ? static_cast<std::int32_t>(m_name->size()) : 0);
+}
+
+std::int32_t Object::GetMemoryUsed() const
+{
+    return static_cast<std::int32_t>(sizeof(Object)) + (m_name ? static_cast<std::int32_t>(m_name->size()) + 1 : 0);
+}
+
+std::unique_ptr<StringTree> Object::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<Object>(*this);
+    auto tree = std::make_unique<StringTree>(4, 1, m_controllers ? 1 : 0, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetString(1, FormatPointer("this =", this));
+    tree->SetString(2, FormatUnsigned("ID   =", m_id));
+    tree->SetString(3, FormatUnsigned("refs =", static_cast<std::uint32_t>(m_refs)));
+    if (m_controllers) {
+        auto list = std::make_unique<StringTree>(1, 1, 0, 1);
+        list->SetString(0, CopyString("Controllers"));
+        int i = 0;
+        for (Controller* c = m_controllers.Get(); c; c = c->GetNext()) list->SetChild(i++, c->DumpFields(false));
+        tree->SetChild(0, std::move(list));
+    }
+    return tree;
+}
+
+bool Object::AddParam(std::int32_t id, void* address, std::uint32_t size)
+{
+    return m_params.try_emplace(id, ParamSlot{address, size}).second;
+}
+
+std::int32_t Object::RemoveParam(std::int32_t id) { return static_cast<std::int32_t>(m_params.erase(id)); }
+
+ParamSlot Object::FindParam(std::int32_t id) const
+{
+    auto it = m_params.find(id);
+    return it == m_params.end() ? ParamSlot{} : it->second;
+}
+
+std::int32_t Object::SaveDudaState(ChunkWriterC&) { return 0; }
+std::int32_t Object::LoadDudaState(ChunkReaderC&) { return 0; }
+std::int32_t Object::InitDudaState(DudaRenderContext*) { return 0; }
+void Object::ExposeFileParams(DudaRenderContext*) {}
+std::int32_t Object::ExposeParams(DudaRenderContext*) { return 0; }
+
+Object* Object::GetObjectByName(const char* name)
+{
+    return name && m_name && *m_name == name ? this : nullptr;
+}
+
+void Object::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    if (GetObjectByName(name)) found.push_back(this);
+}
+
+void Object::VisitOwned(const std::function<void(const Object*)>& visit) const
+{
+    if (m_controllers) visit(m_controllers.Get());
+}
+
+void Object::SetName(const char* name)
+{
+    if (name) m_name = name;
+    else m_name.reset();
+}
+
+Controller* Object::GetControllers() const { return m_controllers.Get(); }
+
+Controller* Object::GetDudaController(std::int32_t paramId) const
+{
+    for (Controller* c = m_controllers.Get(); c; c = c->GetNext()) {
+        const DudaController* duda = As<DudaController>(c);
+        if (duda && duda->GetParamId() == paramId) return c;
+    }
+    return nullptr;
+}
+
+bool Object::AttachController(Controller* controller)
+{
+    if (!controller || controller->GetObject()) return false;
+    if (!m_controllers) {
+        m_controllers = controller;
+    } else {
+        Controller* last = m_controllers.Get();
+        while (last->GetNext()) last = last->GetNext();
+        last->SetNext(controller);
+    }
+    controller->SetObject(this);
+    return true;
+}
+
+bool Object::RemoveController(Controller* controller)
+{
+    if (!controller || !m_controllers) return false;
+    Controller* previous = nullptr;
+    Controller* c = m_controllers.Get();
+    while (c && c != controller) previous = std::exchange(c, c->GetNext());
+    if (!c) return false;
+    Pointer<Controller> keep = controller;  // alive until its links are cleared
+    controller->SetObject(nullptr);
+    if (previous) previous->SetNext(controller->GetNext());
+    else m_controllers = controller->GetNext();
+    controller->SetNext(nullptr);
+    return true;
+}
+
+}  // namespace Vesk

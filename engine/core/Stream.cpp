@@ -1,0 +1,334 @@
+#include "engine/core/Stream.h"
+
+#include "engine/core/FactoryMap.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace Vesk {
+
+static_assert(std::endian::native == std::endian::little, "the stream is read and written in place");
+
+Stream::Stream() = default;
+
+Stream::~Stream()
+{
+    EndLoad();
+    Clear();
+}
+
+bool Stream::Insert(Object* object)
+{
+    if (!object) return false;
+    if (std::find(m_topLevel.begin(), m_topLevel.end(), object) != m_topLevel.end()) return false;
+    m_topLevel.emplace_back(object);
+    return true;
+}
+
+void Stream::Clear() { m_topLevel.clear(); }
+
+Object* Stream::GetObjectAt(std::int32_t index) const
+{
+    return index < 0 || index >= GetObjectCount() ? nullptr : m_topLevel[index].Get();
+}
+
+// ---------------------------------------------------------------- traversal
+
+bool Stream::RegisterObject(Object* object)
+{
+    auto [it, added] = m_registered.try_emplace(object, static_cast<std::uint32_t>(m_ordered.size()));
+    if (added) m_ordered.push_back(object);
+    return added;
+}
+
+void Stream::RegisterGraph()
+{
+    EndTraversal();
+    for (const Pointer<Object>& object : m_topLevel) object->Register(*this);
+}
+
+void Stream::EndTraversal()
+{
+    m_registered.clear();
+    m_ordered.clear();
+}
+
+std::uint32_t Stream::GetStreamId(const Object* object) const
+{
+    if (!object) return 0;
+    auto it = m_registered.find(object);
+    return it == m_registered.end() ? 0 : it->second + 1;
+}
+
+std::int32_t Stream::GetDiskUsed()
+{
+    RegisterGraph();
+    std::int32_t total = 0;
+    for (Object* object : m_ordered) total += object->GetDiskUsed();
+    EndTraversal();
+    return total;
+}
+
+std::int32_t Stream::GetMemoryUsed()
+{
+    RegisterGraph();
+    std::int32_t total = 0;
+    for (Object* object : m_ordered) total += object->GetMemoryUsed();
+    EndTraversal();
+    return total;
+}
+
+std::int32_t Stream::InitDudaStates(DudaRenderContext* host)
+{
+    RegisterGraph();
+    std::int32_t result = 0;
+    for (Object* object : m_ordered) result |= object->InitDudaState(host);
+    EndTraversal();
+    return result;
+}
+
+std::int32_t Stream::ExposeParams(DudaRenderContext* host)
+{
+    RegisterGraph();
+    std::int32_t result = 0;
+    for (Object* object : m_ordered) result |= object->ExposeParams(host);
+    EndTraversal();
+    return result;
+}
+
+void Stream::ExposeFileParams(DudaRenderContext* host)
+{
+    RegisterGraph();
+    for (Object* object : m_ordered) object->ExposeFileParams(host);
+    EndTraversal();
+}
+
+// The Duzoduda traversals need the kit's chunk reader and writer.
+std::int32_t Stream::SaveDudaStates(ChunkWriterC&) { return 0; }
+std::int32_t Stream::LoadDudaStates(ChunkReaderC&) { return 1; }
+
+// ---------------------------------------------------------------- saving
+
+bool Stream::SaveToMemory(std::vector<std::uint8_t>& buffer)
+{
+    RegisterGraph();
+    std::size_t expected = 13 * m_topLevel.size();
+    for (Object* object : m_ordered) expected += static_cast<std::size_t>(object->GetDiskUsed());
+    std::unordered_set<const Object*> top;
+    for (const Pointer<Object>& object : m_topLevel) top.insert(object.Get());
+
+    buffer.clear();
+    buffer.reserve(expected);
+    m_out = &buffer;
+    for (Object* object : m_ordered) {
+        if (top.count(object)) WriteString(kTopLevelMarker);
+        object->Save(*this);
+    }
+    m_out = nullptr;
+    EndTraversal();
+    // A class whose disk size disagrees with what it writes would corrupt a saved scene.
+    if (buffer.size() != expected) {
+        buffer.clear();
+        return false;
+    }
+    return true;
+}
+
+void Stream::WriteBytes(const void* data, std::size_t count)
+{
+    if (!m_out || count == 0) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    m_out->insert(m_out->end(), bytes, bytes + count);
+}
+
+void Stream::Write(std::int32_t value) { WriteBytes(&value, sizeof value); }
+void Stream::Write(std::uint32_t value) { WriteBytes(&value, sizeof value); }
+void Stream::Write(float value) { WriteBytes(&value, sizeof value); }
+void Stream::Write(std::uint8_t value) { WriteBytes(&value, sizeof value); }
+void Stream::Write(std::int16_t value) { WriteBytes(&value, sizeof value); }
+
+void Stream::WriteString(std::string_view text)
+{
+    Write(static_cast<std::int32_t>(text.size()));
+    WriteBytes(text.data(), text.size());
+}
+
+void Stream::WriteLink(const Object* object) { Write(GetStreamId(object)); }
+
+// ---------------------------------------------------------------- loading
+
+void Stream::ApplyRenames(std::string& typeName)
+{
+    if (typeName.size() > 2 && typeName.compare(0, 3, "Mgc") == 0) typeName.replace(0, 3, "Wml");
+    if (typeName == "WmlSmartVector3DataContainer") typeName = "WmlSmartVector3fDataContainer";
+    if (typeName == "WmlSmartVector2DataContainer") typeName = "WmlSmartVector2fDataContainer";
+}
+
+void Stream::ParseHeaderVersion(const std::uint8_t* header, std::int32_t& major, std::int32_t& minor)
+{
+    major = minor = -1;
+    if (std::memcmp(header, kFileHeader.data(), 16) != 0 || header[20] != 0) return;
+    char text[5] = {};
+    std::memcpy(text, header + 16, 4);
+    int a = 0, b = 0;
+    if (std::sscanf(text, "%1d.%2d", &a, &b) == 2) {
+        major = a;
+        minor = b;
+    }
+}
+
+bool Stream::LoadFromFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() < kFileHeaderSize || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+    std::int32_t major, minor;
+    ParseHeaderVersion(bytes.data(), major, minor);
+    if (major < 1 || major > 9 || minor < 0 || minor > 99) return false;
+    m_major = major;
+    m_minor = minor;
+    return LoadFromMemory(kFileHeaderSize, static_cast<std::int32_t>(bytes.size()), bytes.data());
+}
+
+bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const std::uint8_t* bytes)
+{
+    Clear();
+    EndLoad();
+    // A stream that was never given a version reads records as the current version, not -1.-1.
+    if (startOffset == 0 || m_major < 0) {
+        m_major = 1;
+        m_minor = 6;
+    }
+    if (startOffset < 0 || size < startOffset || (!bytes && size > 0)) return false;
+
+    m_in = bytes;
+    m_size = static_cast<std::size_t>(size);
+    m_pos = static_cast<std::size_t>(startOffset);
+    m_failed = false;
+    bool loaded = true;
+    while (loaded && m_pos < m_size) loaded = LoadRecord();
+    m_in = nullptr;
+    m_size = m_pos = 0;
+    if (loaded) {
+        for (auto& [oldId, link] : m_linkMap) link->GetObject()->Link(*this, *link);
+    } else {
+        Clear();  // a failed load is no scene; the links free what was read
+    }
+    EndLoad();
+    return loaded;
+}
+
+bool Stream::LoadRecord()
+{
+    std::string typeName;
+    if (!ReadString(typeName)) return false;
+    bool topLevel = typeName == kTopLevelMarker;
+    if (topLevel && !ReadString(typeName)) return false;
+    ApplyRenames(typeName);
+    const FactoryEntry* entry = FindFactory(typeName);
+    if (!entry || !entry->load) return false;
+    Object* object = entry->load(*this);
+    if (m_failed || !object) return false;
+    if (topLevel) Insert(object);
+    return true;
+}
+
+void Stream::EndLoad()
+{
+    m_linkMap.clear();
+    m_links.clear();
+    EndTraversal();
+}
+
+StreamLink& Stream::CreateLink(Object* object)
+{
+    m_links.push_back(std::make_unique<StreamLink>(object));
+    return *m_links.back();
+}
+
+void Stream::RecordLink(std::uint32_t oldId, StreamLink& link)
+{
+    // Id 0 is "none" to every reference; a repeated id would leave one of its objects unlinked.
+    if (m_failed || oldId == 0 || !m_linkMap.try_emplace(oldId, &link).second) Fail();
+}
+
+Object* Stream::Find(std::uint32_t oldId) const
+{
+    auto it = m_linkMap.find(oldId);
+    return it == m_linkMap.end() ? nullptr : it->second->GetObject();
+}
+
+bool Stream::Owns(const Object& from, const Object& target)
+{
+    std::vector<const Object*> work{&from};
+    std::unordered_set<const Object*> seen{&from};
+    while (!work.empty()) {
+        const Object* object = work.back();
+        work.pop_back();
+        if (object == &target) return true;
+        object->VisitOwned([&](const Object* owned) {
+            if (owned && seen.insert(owned).second) work.push_back(owned);
+        });
+    }
+    return false;
+}
+
+bool Stream::ReadRaw(void* out, std::size_t count)
+{
+    if (m_failed || count > m_size - m_pos) {
+        m_failed = true;
+        std::memset(out, 0, count);
+        return false;
+    }
+    if (count) std::memcpy(out, m_in + m_pos, count);
+    m_pos += count;
+    return true;
+}
+
+bool Stream::ReadBytes(void* out, std::size_t count) { return ReadRaw(out, count); }
+bool Stream::Read(std::int32_t& value) { return ReadRaw(&value, sizeof value); }
+bool Stream::Read(std::uint32_t& value) { return ReadRaw(&value, sizeof value); }
+bool Stream::Read(float& value) { return ReadRaw(&value, sizeof value); }
+bool Stream::Read(std::uint8_t& value) { return ReadRaw(&value, sizeof value); }
+bool Stream::Read(std::int16_t& value) { return ReadRaw(&value, sizeof value); }
+
+bool Stream::ReadString(std::string& text)
+{
+    text.clear();
+    std::int32_t length = 0;
+    if (!Read(length)) return false;
+    if (length < 1) return true;
+    if (static_cast<std::size_t>(length) > BytesLeft()) {
+        Fail();
+        return false;
+    }
+    text.assign(reinterpret_cast<const char*>(m_in + m_pos), static_cast<std::size_t>(length));
+    m_pos += static_cast<std::size_t>(length);
+    return true;
+}
+
+bool Stream::ReadCount(std::int32_t& count, std::size_t elementSize)
+{
+    if (!Read(count)) return false;
+    if (count < 0 || (elementSize && static_cast<std::size_t>(count) > BytesLeft() / elementSize)) {
+        count = 0;
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool Stream::ReadLink(StreamLink& link)
+{
+    std::uint32_t id = 0;
+    if (!Read(id)) return false;
+    link.AppendId(id);
+    return true;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,166 @@
+#pragma once
+// Scene stream: writes a graph of engine objects into one buffer and reads it back, creating
+// objects by type name through the factory map and resolving their references in a link pass.
+//
+// References are written as stream-local ids (registration index + 1, 0 for none). Reads are
+// bounds-checked with a sticky failure flag, so a class's Load can read its fields in a row and
+// the stream rejects the record afterwards.
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class ChunkReaderC;
+class ChunkWriterC;
+
+namespace Vesk {
+
+// The ids one object queued while loading, taken back in the same order by its Link.
+class StreamLink {
+public:
+    explicit StreamLink(Object* object) : m_object(object) {}
+    Object* GetObject() const { return m_object.Get(); }
+    void AppendId(std::uint32_t id) { m_ids.push_back(id); }
+    // The next queued id; 0 (no object) once the queue is used up.
+    std::uint32_t NextId() { return m_next < m_ids.size() ? m_ids[m_next++] : 0; }
+
+private:
+    Pointer<Object> m_object;  // keeps the new object alive until the link pass is over
+    std::vector<std::uint32_t> m_ids;
+    std::size_t m_next = 0;
+};
+
+class Stream {
+public:
+    static constexpr std::string_view kFileHeader = "Ravov3O Version 1.06";  // + NUL: 21 bytes
+    static constexpr std::int32_t kFileHeaderSize = 21;
+    static constexpr std::string_view kTopLevelMarker = "Top Level";
+
+    Stream();
+    virtual ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Top-level list: the roots of the graph, held by counted references.
+    bool Insert(Object* object);
+    void Clear();
+    std::int32_t GetObjectCount() const { return static_cast<std::int32_t>(m_topLevel.size()); }
+    Object* GetObjectAt(std::int32_t index) const;
+
+    bool SaveToMemory(std::vector<std::uint8_t>& buffer);
+    bool LoadFromMemory(std::int32_t startOffset, std::int32_t size, const std::uint8_t* bytes);
+    bool LoadFromFile(const std::string& path);
+
+    virtual std::int32_t SaveDudaStates(ChunkWriterC& writer);
+    virtual std::int32_t LoadDudaStates(ChunkReaderC& reader);
+    virtual std::int32_t InitDudaStates(DudaRenderContext* host);
+    virtual std::int32_t ExposeParams(DudaRenderContext* host);
+    virtual void ExposeFileParams(DudaRenderContext* host);
+
+    std::int32_t GetDiskUsed();
+    std::int32_t GetMemoryUsed();
+
+    std::int32_t GetMajorVersion() const { return m_major; }
+    std::int32_t GetMinorVersion() const { return m_minor; }
+    std::int32_t GetVersion() const { return 100 * m_major + m_minor; }  // 106 for 1.06
+
+    // Old type names accepted on reading.
+    static void ApplyRenames(std::string& typeName);
+    // Version from a 21-byte file header; -1/-1 when it does not parse.
+    static void ParseHeaderVersion(const std::uint8_t* header, std::int32_t& major, std::int32_t& minor);
+
+    // ---- Used by the classes' Load: reads fail once past the end and leave the value 0.
+    bool Failed() const { return m_failed; }
+    void Fail() { m_failed = true; }
+    std::size_t BytesLeft() const { return m_failed ? 0 : m_size - m_pos; }
+    bool Read(std::int32_t& value);
+    bool Read(std::uint32_t& value);
+    bool Read(float& value);
+    bool Read(std::uint8_t& value);
+    bool Read(std::int16_t& value);
+    bool ReadBytes(void* out, std::size_t count);
+    template <class T, std::size_t N>
+    bool Read(T (&values)[N]) { for (T& v : values) Read(v); return !m_failed; }
+    // int32 length and bytes; a length below 1 reads as no text.
+    bool ReadString(std::string& text);
+    // An element count that must fit in the bytes left at `elementSize` bytes each.
+    bool ReadCount(std::int32_t& count, std::size_t elementSize);
+    // A reference: queues the id on the link for the link pass.
+    bool ReadLink(StreamLink& link);
+    // Called by Object::Load: the record's own id; 0 and duplicates are rejected.
+    void RecordLink(std::uint32_t oldId, StreamLink& link);
+    StreamLink& CreateLink(Object* object);
+
+    // ---- Used by the classes' Link.
+    Object* Find(std::uint32_t oldId) const;
+    template <class T>
+    T* Resolve(StreamLink& link) { return As<T>(Find(link.NextId())); }
+    // Counted member from the next id: null when missing, of the wrong type, or when the target
+    // already owns `owner` (the link would close a cycle).
+    template <class T>
+    void LinkOwned(StreamLink& link, Pointer<T>& member, const Object& owner)
+    {
+        T* target = Resolve<T>(link);
+        member = target && !Owns(*target, owner) ? target : nullptr;
+    }
+    static bool Owns(const Object& from, const Object& target);
+
+    // ---- Used by the classes' Register: false when the object was registered already.
+    bool RegisterObject(Object* object);
+    template <class T>
+    void RegisterRef(const Pointer<T>& ref) { if (ref) ref->Register(*this); }
+
+    // ---- Used by the classes' Save.
+    void Write(std::int32_t value);
+    void Write(std::uint32_t value);
+    void Write(float value);
+    void Write(std::uint8_t value);
+    void Write(std::int16_t value);
+    void WriteBytes(const void* data, std::size_t count);
+    template <class T, std::size_t N>
+    void Write(const T (&values)[N]) { for (const T& v : values) Write(v); }
+    void WriteString(std::string_view text);
+    void WriteString(const char* text) { WriteString(text ? std::string_view(text) : std::string_view()); }
+    // A reference as its stream-local id: 0 for null or an object outside the graph.
+    void WriteLink(const Object* object);
+    template <class T>
+    void WriteLink(const Pointer<T>& ref) { WriteLink(ref.Get()); }
+
+    // Disk size of a string field.
+    static std::int32_t StringSize(std::string_view text) { return 4 + static_cast<std::int32_t>(text.size()); }
+    static std::int32_t StringSize(const char* text) { return text ? StringSize(std::string_view(text)) : 4; }
+
+private:
+    bool LoadRecord();
+    void RegisterGraph();
+    void EndTraversal();
+    void EndLoad();
+    bool ReadRaw(void* out, std::size_t count);
+    std::uint32_t GetStreamId(const Object* object) const;
+
+    std::int32_t m_major = -1;
+    std::int32_t m_minor = -1;
+    std::vector<Pointer<Object>> m_topLevel;
+
+    // Saving and walking: registered objects with their index in the ordered list.
+    std::unordered_map<const Object*, std::uint32_t> m_registered;
+    std::vector<Object*> m_ordered;
+
+    // Loading: old id -> link, ascending; the links own the new objects until the link pass ends.
+    std::map<std::uint32_t, StreamLink*> m_linkMap;
+    std::vector<std::unique_ptr<StreamLink>> m_links;
+
+    const std::uint8_t* m_in = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_pos = 0;
+    bool m_failed = false;
+    std::vector<std::uint8_t>* m_out = nullptr;
+};
+
+}  // namespace Vesk

@@ -1,0 +1,83 @@
+#pragma once
+// Small concrete classes over the abstract bases, for stream tests and the stream fuzzer.
+
+#include "binding/DudaController.h"
+#include "engine/core/Controller.h"
+#include "engine/core/FactoryMap.h"
+#include "engine/core/Stream.h"
+
+#include <vector>
+
+namespace Vesk::Test {
+
+// Object part plus a counted list of int32 values and one owned child: a count, a link.
+class Thing : public Object {
+public:
+    inline static constinit const TypeRecord TYPE{"TestThing", &Object::TYPE};
+    const TypeRecord& GetType() const override { return TYPE; }
+
+    void Load(Stream& stream, StreamLink& link) override
+    {
+        Object::Load(stream, link);
+        std::int32_t count = 0;
+        stream.ReadCount(count, 4);
+        values.assign(static_cast<std::size_t>(count), 0);
+        for (std::int32_t& v : values) stream.Read(v);
+        stream.ReadLink(link);
+    }
+    void Link(Stream& stream, StreamLink& link) override
+    {
+        Object::Link(stream, link);
+        stream.LinkOwned(link, child, *this);
+    }
+    bool Register(Stream& stream) override
+    {
+        if (!Object::Register(stream)) return false;
+        stream.RegisterRef(child);
+        return true;
+    }
+    void Save(Stream& stream) const override
+    {
+        Object::Save(stream);
+        stream.Write(static_cast<std::int32_t>(values.size()));
+        for (std::int32_t v : values) stream.Write(v);
+        stream.WriteLink(child);
+    }
+    std::int32_t GetDiskUsed() const override
+    {
+        return Object::GetDiskUsed() + 8 + 4 * static_cast<std::int32_t>(values.size());
+    }
+    void VisitOwned(const std::function<void(const Object*)>& visit) const override
+    {
+        Object::VisitOwned(visit);
+        if (child) visit(child.Get());
+    }
+    std::int32_t InitDudaState(DudaRenderContext*) override { return initResult; }
+
+    std::vector<std::int32_t> values;
+    Pointer<Object> child;
+    std::int32_t initResult = 0;
+};
+
+class TestController : public Controller {
+public:
+    inline static constinit const TypeRecord TYPE{"TestController", &Controller::TYPE};
+    const TypeRecord& GetType() const override { return TYPE; }
+    bool Update(float) override { return false; }
+};
+
+class TestDudaController : public DudaController {
+public:
+    inline static constinit const TypeRecord TYPE{"TestDudaController", &DudaController::TYPE};
+    const TypeRecord& GetType() const override { return TYPE; }
+    bool Update(float) override { return false; }
+};
+
+inline void RegisterTestClasses()
+{
+    RegisterConcrete<Thing>();
+    RegisterConcrete<TestController>();
+    RegisterConcrete<TestDudaController>();
+}
+
+}  // namespace Vesk::Test
