@@ -2,6 +2,8 @@
 
 #include "modules/fmod/FmodApi.h"
 
+#include "tests/modules/TempDir.h"
+
 #include <string>
 
 namespace test_support {
@@ -21,20 +23,6 @@ struct FmodExports {
     fmod_api::SetPanFn SetPan;
 };
 const FmodExports& LoadFmodModule();
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Sends the module's output to a raw PCM file, paced `delayMs` per device buffer.
 void UseDiskAudio(const std::string& file, int delayMs);

@@ -1,0 +1,65 @@
+#include "platform/StateFolder.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool Absolute(const char* path)
+{
+    return path && path[0] == '/';
+}
+
+// Makes every missing folder of `path`; folders already there keep their modes.
+bool MakeFolders(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+} // namespace
+
+std::string StateFolder()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); Absolute(state))
+        return std::string(state) + "/glimmerdusk";
+    if (const char* home = std::getenv("HOME"); Absolute(home))
+        return std::string(home) + "/.local/state/glimmerdusk";
+    return {};
+}
+
+bool AppendToStateFile(const char* name, const char* text, std::size_t size)
+{
+    const std::string folder = StateFolder();
+    if (folder.empty() || !name || !MakeFolders(folder))
+        return false;
+    const std::string path = folder + "/" + name;
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    while (size > 0) {
+        const ssize_t n = write(fd, text, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        text += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return close(fd) == 0 && ok;
+}
+
+} // namespace platform
