@@ -22,7 +22,7 @@ uint32_t ChunkCursor::open(const uint8_t* data, size_t size, const char* signatu
     m_size = data ? size : 0;
     m_position = 0;
     std::vector<uint8_t> head(length);
-    if (raw_read(head.data(), length) != length ||
+    if ((signature == nullptr && length > 0) || raw_read(head.data(), length) != length ||
         (length > 0 && std::memcmp(head.data(), signature, length) != 0)) {
         close();
         return IO_WRONG_SIGNATURE;

@@ -69,7 +69,7 @@ uint32_t CompositionC::save(ChunkWriterC* writer)
     result |= writer->write_i32(m_timing_a);
     result |= writer->write_i32(m_timing_b);
     result |= writer->write_i32(m_length);
-    for (float c : m_background) {
+    for (float c : {m_background.r, m_background.g, m_background.b, m_background.a}) {
         result |= writer->write_f32(c);
     }
     result |= writer->write_str(m_name.c_str());
@@ -104,8 +104,8 @@ uint32_t CompositionC::load(ChunkReaderC* reader, uint32_t)
             result |= reader->read_i32(m_timing_a);
             result |= reader->read_i32(m_timing_b);
             result |= reader->read_i32(m_length);
-            for (float& c : m_background) {
-                result |= reader->read_f32(c);
+            for (float* c : {&m_background.r, &m_background.g, &m_background.b, &m_background.a}) {
+                result |= reader->read_f32(*c);
             }
             result |= reader->read_str(name, sizeof name);
             if (reader->get_error() != IO_OK) {

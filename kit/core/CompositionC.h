@@ -1,13 +1,13 @@
 #pragma once
 
 #include "kit/core/EditableC.h"
+#include "kit/core/KitValueTypes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class EffectLayerC;
-struct RgbaC;
 
 // A document's show: the layout size, the tempo, the length and background, and its layers, which
 // it owns. Layer 0 is drawn last, over the others.
@@ -34,13 +34,13 @@ public:
     int32_t get_timing_b() const { return m_timing_b; }
     // In ticks.
     int32_t get_length() const { return m_length; }
-    RgbaC get_background() const;
+    RgbaC get_background() const { return m_background; }
     const char* get_name() const { return m_name.c_str(); }
 
     void set_size(int32_t width, int32_t height);
     void set_tempo(double bpm, int32_t timing_a, int32_t timing_b);
     void set_length(int32_t ticks) { m_length = ticks; }
-    void set_background(const RgbaC& colour);
+    void set_background(const RgbaC& colour) { m_background = colour; }
     void set_name(const char* name);
 
     int32_t get_layer_count() const { return static_cast<int32_t>(m_layers.size()); }
@@ -58,7 +58,7 @@ private:
     int32_t m_timing_a = 4;
     int32_t m_timing_b = 4;
     int32_t m_length = 0;
-    float m_background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    RgbaC m_background{0.0f, 0.0f, 0.0f, 1.0f};
     std::string m_name;
     std::vector<EffectLayerC*> m_layers;
 };

@@ -10,6 +10,14 @@ EffectPluginC::EffectPluginC(EffectPluginC* original)
 {
 }
 
+void EffectPluginC::set_name(const char* name)
+{
+    m_name.assign(name ? name : "");
+    if (m_name.size() >= NAME_CAPACITY) {
+        m_name.resize(NAME_CAPACITY - 1);
+    }
+}
+
 void EffectPluginC::copy(EditableC* other)
 {
     if (auto* effect = dynamic_cast<EffectPluginC*>(other)) {

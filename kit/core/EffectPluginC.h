@@ -2,6 +2,7 @@
 
 #include "kit/core/ClassKeyC.h"
 #include "kit/core/EditableC.h"
+#include "kit/core/KitValueTypes.h"
 #include "kit/core/SegmentListC.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@ class FileHandleC;
 class ParamC;
 class ParamGroupC;
 class TimeBaseC;
-struct Rect2C;
-struct Vec2C;
-class Xform2C;
 
 // Base of every effect: a named object on a layer with its own segments. Operations are declared
 // in the order of the kit's table.
@@ -38,17 +36,18 @@ public:
     virtual void set_default_file(int32_t, FileHandleC*) {}
     // 1 position, 2 rotation, 3 scale, 4 pivot; null when the effect has none.
     virtual ParamC* get_default_param(int32_t) { return nullptr; }
-    virtual bool hit_test(const Vec2C& point) = 0;
+    virtual bool hit_test(const Vec2C&) { return false; }
     // The player calls this with reason 1 once the graphics device has started.
     virtual void initialize(int32_t, DeviceSetC*, TimeBaseC*) {}
     // Draws the effect at its local time in ticks.
     virtual void render(int32_t, DeviceSetC*, TimeBaseC*) {}
-    virtual Rect2C get_bbox() = 0;
-    virtual Xform2C get_transform() = 0;
+    virtual Rect2C get_bbox() { return Rect2C(); }
+    virtual Xform2C get_transform() { return Xform2C(); }
     virtual SegmentListC* get_segments() { return &m_segments; }
 
     const char* get_name() const { return m_name.c_str(); }
-    void set_name(const char* name) { m_name = name ? name : ""; }
+    // Cut to NAME_CAPACITY - 1 bytes, so every stored name loads again.
+    void set_name(const char* name);
     uint32_t get_flags() const { return m_flags; }
     void set_flags(uint32_t flags) { m_flags = flags; }
 

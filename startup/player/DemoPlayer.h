@@ -9,6 +9,7 @@
 class ChunkReaderC;
 class CompositionC;
 class DeviceSetC;
+class FileHandleC;
 class FileListC;
 class TimeBaseC;
 namespace PluginClass { class ClassDescC; }
@@ -67,6 +68,8 @@ public:
 
 private:
     void ReleaseDocument();
+    int32_t FinishLoad(ChunkReaderC* reader, uint32_t open_result);
+    uint32_t ReadFileChunk(ChunkReaderC* reader, PluginRegistryC* factory, uint32_t version, FileHandleC*& handle);
 
     DeviceSetC* m_device_set = nullptr;
     TimeBaseC* m_time_base = nullptr;
