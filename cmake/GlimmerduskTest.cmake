@@ -39,10 +39,15 @@ function(gd_add_fuzzer)
 endfunction()
 
 # gd_link_kit(<target>): links the kit whole and exports it, so modules loaded at run time bind to
-# the one kit of the process.
-# The override, not a feature on this one link item, so libraries that link kit_core plainly
-# (gd_startup) do not clash with it.
+# the one kit of the process. The kit's objects go straight into the target, so every symbol is
+# there once however often other libraries pull in kit_core; kit_gl comes too, as the effect
+# modules draw through its viewport.
 function(gd_link_kit target)
-  target_link_libraries(${target} PRIVATE kit_core)
-  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON LINK_LIBRARY_OVERRIDE_kit_core WHOLE_ARCHIVE)
+  foreach(kit kit_core kit_gl)
+    if(TARGET ${kit})
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${kit}>)
+      target_link_libraries(${target} PRIVATE ${kit})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()

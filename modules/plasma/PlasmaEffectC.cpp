@@ -1,0 +1,157 @@
+#include "modules/plasma/PlasmaEffectC.h"
+
+#include "kit/core/TimeBaseC.h"
+#include "modules/stock/StockEffectDescC.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+uint8_t Channel(float from, float to, double m)
+{
+    double value = from + (to - from) * m;
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+} // namespace
+
+void fill_plasma(double phase, const RgbaC& a, const RgbaC& b, int size, uint8_t* rgba)
+{
+    const double pi = std::acos(-1.0);
+    // The centre of the ring wave wanders; the two plane waves turn slowly.
+    const double cx = 4.0 + 3.0 * std::sin(phase * 0.5);
+    const double cy = 4.0 + 3.0 * std::cos(phase * 0.33);
+    const double turn_x = std::sin(phase * 0.5);
+    const double turn_y = std::cos(phase * 0.33);
+    for (int j = 0; j < size; ++j) {
+        const double y = 8.0 * (j + 0.5) / size;
+        for (int i = 0; i < size; ++i) {
+            const double x = 8.0 * (i + 0.5) / size;
+            const double dx = x - cx;
+            const double dy = y - cy;
+            const double sum = std::sin(x + phase) + std::sin(x * turn_x + y * turn_y + phase) +
+                               std::sin(std::sqrt(dx * dx + dy * dy + 1.0) * 1.5 - phase) +
+                               std::sin(y * 1.3 - phase * 1.1);
+            const double m = 0.5 + 0.5 * std::sin(pi * sum * 0.5);
+            uint8_t* texel = rgba + (std::size_t(j) * size + i) * 4;
+            texel[0] = Channel(a.r, b.r, m);
+            texel[1] = Channel(a.g, b.g, m);
+            texel[2] = Channel(a.b, b.b, m);
+            texel[3] = Channel(a.a, b.a, m);
+        }
+    }
+}
+
+PlasmaEffectC::~PlasmaEffectC()
+{
+    if (m_texture)
+        glDeleteTextures(1, &m_texture);
+}
+
+void PlasmaEffectC::copy(EditableC* other)
+{
+    EffectPluginC::copy(other);
+    if (auto* from = dynamic_cast<PlasmaEffectC*>(other)) {
+        speed = from->speed;
+        colour_a = from->colour_a;
+        colour_b = from->colour_b;
+    }
+}
+
+uint32_t PlasmaEffectC::save(ChunkWriterC* writer)
+{
+    uint32_t result = EffectPluginC::save(writer);
+    result |= writer->write_u32(PARAM_VERSION);
+    result |= writer->write_f32(speed);
+    result |= write_rgba(writer, colour_a);
+    result |= write_rgba(writer, colour_b);
+    return result;
+}
+
+uint32_t PlasmaEffectC::load(ChunkReaderC* reader)
+{
+    uint32_t result = EffectPluginC::load(reader);
+    if (result != IO_OK)
+        return result;
+    uint32_t version = 0;
+    if ((result = reader->read_u32(version)) != IO_OK)
+        return result;
+    if (version != PARAM_VERSION)
+        return IO_ERROR;
+    float s = 0;
+    RgbaC a, b;
+    reader->read_f32(s);
+    read_rgba(reader, a);
+    if ((result = read_rgba(reader, b)) != IO_OK)
+        return result;
+    speed = s;
+    colour_a = a;
+    colour_b = b;
+    return IO_OK;
+}
+
+void PlasmaEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base)
+{
+    ViewportC* viewport = find_viewport(devices);
+    if (!viewport)
+        return;
+    m_box = viewport->get_layout();
+    const double seconds = time_base ? time_base->from_ticks(ticks, 1.0) : 0.0;
+    m_field.resize(std::size_t(FIELD_SIZE) * FIELD_SIZE * 4);
+    fill_plasma(seconds * speed, colour_a, colour_b, FIELD_SIZE, m_field.data());
+
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_SCISSOR_BIT |
+                 GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_PIXEL_MODE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+
+    const Rect2C& box = m_box;
+    viewport->set_ortho(box, box.min.x, box.max.x, box.max.y, box.min.y, -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (!m_texture) {
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FIELD_SIZE, FIELD_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     m_field.data());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FIELD_SIZE, FIELD_SIZE, GL_RGBA, GL_UNSIGNED_BYTE,
+                        m_field.data());
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(box.min.x, box.min.y);
+    glTexCoord2f(1, 0);
+    glVertex2f(box.max.x, box.min.y);
+    glTexCoord2f(1, 1);
+    glVertex2f(box.max.x, box.max.y);
+    glTexCoord2f(0, 1);
+    glVertex2f(box.min.x, box.max.y);
+    glEnd();
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
