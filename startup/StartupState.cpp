@@ -1,0 +1,3 @@
+#include "startup/StartupState.h"
+
+StartupState g_startup;

@@ -1,0 +1,71 @@
+#include "startup/ui/LoadingWindow.h"
+
+#include "platform/dialog/DialogWindow.h"
+#include "startup/ui/SettingsDialog.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<platform::ThreadMessageQueue*> g_loading_queue{nullptr};
+
+// Between messages the window is redrawn at about this pace.
+constexpr int kRedrawMilliseconds = 30;
+
+} // namespace
+
+LoadingWindow::~LoadingWindow()
+{
+    stop();
+}
+
+void LoadingWindow::start(const void* picture, std::size_t size)
+{
+    if (thread_.joinable())
+        return;
+    g_loading_queue = &queue_;
+    thread_ = std::thread(LoadingWindowThread, std::ref(queue_), picture, size);
+}
+
+void LoadingWindow::stop()
+{
+    if (!thread_.joinable())
+        return;
+    platform::ThreadMessageQueue* self = &queue_;
+    g_loading_queue.compare_exchange_strong(self, nullptr);
+    queue_.post_quit();
+    thread_.join();
+}
+
+void LoadingWindowThread(platform::ThreadMessageQueue& queue, const void* picture, std::size_t size)
+{
+    platform::ModelessDialog window;
+    const bool shown = window.open(LoadingWindowTemplate(picture, size));
+    for (;;) {
+        platform::ThreadMessageQueue::Message message;
+        const auto wait = queue.wait_for(message, kRedrawMilliseconds);
+        if (wait == platform::ThreadMessageQueue::Wait::Quit)
+            break;
+        if (!shown)
+            continue;
+        if (wait == platform::ThreadMessageQueue::Wait::Message)
+            window.state()->set_title(kShowTitle);
+        window.pump();
+    }
+}
+
+std::intptr_t ProgressParameter(float fraction)
+{
+    if (std::isnan(fraction))
+        return 0;
+    // Clamped first: converting a float outside the integer's range is undefined.
+    const float whole = std::trunc(std::fmax(-2147483648.0f, std::fmin(fraction, 2147483520.0f)));
+    return static_cast<std::intptr_t>(whole);
+}
+
+void PostLoadProgress(float fraction)
+{
+    if (platform::ThreadMessageQueue* queue = g_loading_queue.load())
+        queue->post(kLoadProgressMessage, ProgressParameter(fraction), 0);
+}
