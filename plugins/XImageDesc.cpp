@@ -1,0 +1,7 @@
+#include "plugins/XImageDesc.h"
+
+const OpenGLPluginDesc XImageDesc({
+    PluginClass::CLASS_TYPE_EFFECT, ClassKeyC(0x18DA039D, 0xA74B471F), CLASS_KIND_EFFECT,
+    "D-Irido", "D-Irido effect", "res://img_help.html",
+    {}, nullptr,
+});
