@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-// Header-only, so the scene plug-in's library can use it without linking the plug-ins'.
 // The descriptor form shared by the system's plug-in classes: fixed texts and ids, the build's
-// credits, and one required device, the kit's OpenGL driver.
+// credits, and one required device, the kit's OpenGL driver. Header-only, so the scene plug-in's
+// library can use it without linking the plug-ins'.
 class OpenGLPluginDesc : public PluginClass::ClassDescC
 {
 public:
