@@ -71,6 +71,8 @@ TEST(FmodBinding, BindsTheAudioModuleByPathAndFromMemory)
     EXPECT_EQ(FmodEntries().setOutput, nullptr);
 
     EXPECT_FALSE(BindFmodFromModule(nullptr));
+    platform::FreeModule(fromMemory);
+    platform::FreeModule(fromDisk);
 }
 
 TEST(FmodBindingDeath, MissingEntryEndsStartUpWithCode1)
