@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/Matrix3.h"
+#include "foundation/Vector3.h"
+
+namespace Vesk {
+
+// Centre and radius: the model and world bound of nodes and geometry.
+struct BoundingSphere {
+    Vector3 center;
+    float radius = 0.0f;
+
+    constexpr BoundingSphere() = default;
+    constexpr BoundingSphere(const Vector3& center_, float radius_) : center(center_), radius(radius_) {}
+
+    // Centre at the middle of the points' axis-aligned box, radius the greatest distance from it.
+    // No points (count below 1 or null) give centre 0 and radius 0.
+    static BoundingSphere ContainPoints(int count, const Vector3* points);
+
+    // The sphere through a uniform-scale frame: centre scale (R centre) + translation, radius
+    // |scale| radius, so a mirroring scale cannot turn the radius negative.
+    BoundingSphere TransformBy(const Matrix3& rotation, const Vector3& translation, float scale) const;
+
+    constexpr bool operator==(const BoundingSphere&) const = default;
+};
+
+// The smallest sphere containing both; when one already contains the other, that one.
+BoundingSphere MergeSpheres(const BoundingSphere& a, const BoundingSphere& b);
+
+// Whether the half-line origin + t direction, t >= 0, meets the sphere (a tangent touch counts).
+// The direction need not be unit length; a ray starting inside always meets it.
+bool RayIntersectsSphere(const Vector3& origin, const Vector3& direction, const BoundingSphere& sphere);
+
+static_assert(sizeof(BoundingSphere) == 16);
+
+} // namespace Vesk
