@@ -93,6 +93,12 @@ uint32_t PlasmaEffectC::load(ChunkReaderC* reader)
     return IO_OK;
 }
 
+void PlasmaEffectC::initialize(int32_t, DeviceSetC*, TimeBaseC*)
+{
+    // The device has (re)started: a texture name from an earlier context means nothing here.
+    m_texture = 0;
+}
+
 void PlasmaEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base)
 {
     ViewportC* viewport = find_viewport(devices);

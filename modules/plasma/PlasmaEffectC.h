@@ -24,6 +24,7 @@ public:
     void copy(EditableC* other) override;
     uint32_t save(ChunkWriterC* writer) override;
     uint32_t load(ChunkReaderC* reader) override;
+    void initialize(int32_t reason, DeviceSetC* devices, TimeBaseC* time_base) override;
     void render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base) override;
 
     // Phase units per second; 0 freezes the field.

@@ -1,4 +1,5 @@
 #include "platform/ModuleLoader.h"
+#include "tests/platform/MappingOf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -21,22 +21,6 @@ std::vector<unsigned char> ReadFile(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The /proc/self/maps line of the mapping that holds `address`.
-std::string MappingOf(const void* address)
-{
-    auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        std::uintptr_t begin = 0, end = 0;
-        char dash = 0;
-        std::istringstream fields(line);
-        fields >> std::hex >> begin >> dash >> end;
-        if (at >= begin && at < end)
-            return line;
-    }
-    return {};
 }
 
 TEST(ModuleLoader, LoadsFromMemoryWithoutAFile)
