@@ -1,5 +1,8 @@
 #include "kit/core/KeyTrackC.h"
 
+#include "kit/core/ChunkWriterC.h"
+#include "kit/core/ParamChunkIo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -208,4 +211,61 @@ void KeyTrackC::evaluate(int tick, float* out) const
     }
     for (int c = 0; c < components_; ++c)
         out[c] = a.value_[c] + (b.value_[c] - a.value_[c]) * u;
+}
+
+namespace {
+constexpr int kExplicitIn = 1, kExplicitOut = 2;
+// time, flags, tangent bits, five shape floats, then value, in and out tangent
+size_t key_record_size(int components) { return 4 * (8 + 3 * size_t(components)); }
+}  // namespace
+
+uint32_t KeyTrackC::write(ChunkWriterC* w) const
+{
+    using kit_detail::write_floats;
+    uint32_t status = w->write_i32(type_) | w->write_i32(before_) | w->write_i32(after_);
+    status |= w->write_i32(get_key_count());
+    for (const auto& k : keys_) {
+        status |= w->write_i32(k->time_) | w->write_i32(k->flags_);
+        status |= w->write_i32((k->explicit_in_ ? kExplicitIn : 0) | (k->explicit_out_ ? kExplicitOut : 0));
+        const float shape[5] = {k->ease_in_, k->ease_out_, k->tens_, k->cont_, k->bias_};
+        status |= write_floats(w, shape, 5);
+        status |= write_floats(w, k->value_, components_);
+        status |= write_floats(w, k->in_tan_, components_);
+        status |= write_floats(w, k->out_tan_, components_);
+    }
+    return status;
+}
+
+KeyTrackC* KeyTrackC::read(kit_detail::ChunkBody& body)
+{
+    int32_t type = 0, before = 0, after = 0, count = 0;
+    if (!body.i32(type) || !body.i32(before) || !body.i32(after) || !body.i32(count))
+        return nullptr;
+    std::unique_ptr<KeyTrackC> track(create_new(type));
+    if (!track || !body.fits(count, key_record_size(track->components_)))
+        return nullptr;
+    track->before_ = before;
+    track->after_ = after;
+    track->keys_.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t time = 0, flags = 0, bits = 0;
+        float shape[5];
+        if (!body.i32(time) || !body.i32(flags) || !body.i32(bits) || !body.floats(shape, 5))
+            return nullptr;
+        std::unique_ptr<TrackKeyC> key(new TrackKeyC(track->components_, time));
+        key->flags_ = flags;
+        key->explicit_in_ = bits & kExplicitIn;
+        key->explicit_out_ = bits & kExplicitOut;
+        key->ease_in_ = shape[0];
+        key->ease_out_ = shape[1];
+        key->tens_ = shape[2];
+        key->cont_ = shape[3];
+        key->bias_ = shape[4];
+        const int n = track->components_;
+        if (!body.floats(key->value_, n) || !body.floats(key->in_tan_, n) || !body.floats(key->out_tan_, n))
+            return nullptr;
+        track->keys_.push_back(std::move(key));
+    }
+    track->sort_keys();  // evaluation relies on time order, whatever the file holds
+    return track.release();
 }

@@ -2,8 +2,12 @@
 // Keyed animation of one to four float components: hold, linear and smooth (Kochanek-Bartels)
 // keys, with explicit tangents and four out-of-range modes.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+class ChunkWriterC;
+namespace kit_detail { class ChunkBody; }
 
 class TrackKeyC {
 public:
@@ -92,6 +96,12 @@ public:
 
     // The value at the tick into out[0 .. component count); zero without keys.
     void evaluate(int tick, float* out) const;
+
+    // Type, modes and every field of every key, into the chunk the writer has open.
+    uint32_t write(ChunkWriterC* writer) const;
+    // A new track from a body that write produced; null when the body is short or corrupt.
+    // Tangents come back as saved, so no prepare is needed.
+    static KeyTrackC* read(kit_detail::ChunkBody& body);
 
 private:
     KeyTrackC(int type, int components) : type_(type), components_(components) {}
