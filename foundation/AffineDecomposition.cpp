@@ -423,7 +423,7 @@ void DecomposeAffine(const Matrix4& a, AffineDecomposition& parts)
 {
     parts.t = {a.m[X][W], a.m[Y][W], a.m[Z][W], 0.0f};
     Matrix3 q, s;
-    const float det = PolarDecompose(a.GetRotation(), q, s);
+    const float det = PolarDecompose(a.GetUpper3x3(), q, s);
     // A singular part reports det 0, yet its completed Q can still be a reflection; it takes the
     // sign too, or q would not be a rotation.
     if (det < 0.0f || (det == 0.0f && q.Determinant() < 0.0f)) {

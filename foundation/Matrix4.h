@@ -54,7 +54,7 @@ struct Matrix4 {
                 m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
-    constexpr Matrix3 GetRotation() const
+    constexpr Matrix3 GetUpper3x3() const
     {
         return {m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]};
     }

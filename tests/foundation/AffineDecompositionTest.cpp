@@ -97,18 +97,18 @@ TEST(AffineDecompositionTest, RecognisesTheBuildingBlocks)
     AffineDecomposition p;
     DecomposeAffine(TranslationMatrix4({3, -4, 5}) * Turn * ScaleMatrix4({2, 2, 2}), p);
     EXPECT_EQ(p.t, (Float4{3, -4, 5, 0}));
-    EXPECT_TRUE(SameRotation(ToQuaternion(p.q), Quaternion::FromRotationMatrix(Turn.GetRotation())));
+    EXPECT_TRUE(SameRotation(ToQuaternion(p.q), Quaternion::FromRotationMatrix(Turn.GetUpper3x3())));
     EXPECT_TRUE(Near(Vector3(p.k.x, p.k.y, p.k.z), {2, 2, 2}));
 
     // A mirror comes out as the sign and a proper rotation.
     DecomposeAffine(Turn * ScaleMatrix4({-1, -1, -1}), p);
     EXPECT_EQ(p.f, -1.0f);
-    EXPECT_TRUE(SameRotation(ToQuaternion(p.q), Quaternion::FromRotationMatrix(Turn.GetRotation())));
+    EXPECT_TRUE(SameRotation(ToQuaternion(p.q), Quaternion::FromRotationMatrix(Turn.GetUpper3x3())));
 
     // Of the stretch rotations that give the same stretch, the one nearest the identity, with the
     // factors in its axis order.
     DecomposeAffine(Stretch * ScaleMatrix4({1, 2, 5}) * Stretch.Transpose(), p);
-    EXPECT_TRUE(SameRotation(ToQuaternion(p.u), Quaternion::FromRotationMatrix(Stretch.GetRotation()), 1e-4f));
+    EXPECT_TRUE(SameRotation(ToQuaternion(p.u), Quaternion::FromRotationMatrix(Stretch.GetUpper3x3()), 1e-4f));
     EXPECT_TRUE(Near(Vector3(p.k.x, p.k.y, p.k.z), {1, 2, 5}, 1e-4f));
 
     // A zero factor is kept, not divided by.
