@@ -78,6 +78,8 @@ TEST(Matrix4Test, InverseOfRigidMotionsIsExact)
     EXPECT_TRUE(Near(inv, rotation.Transpose()));
     ASSERT_TRUE(MatrixInverse4(TranslationMatrix4({3, -4, 5}), inv));
     EXPECT_TRUE(Near(inv, TranslationMatrix4({-3, 4, -5})));
+    ASSERT_TRUE(MatrixInverse4(inv, inv));  // in place
+    EXPECT_TRUE(Near(inv, TranslationMatrix4({3, -4, 5})));
 }
 
 TEST(Matrix4Test, SingularMatrixHasNoInverse)
