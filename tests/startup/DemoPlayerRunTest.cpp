@@ -300,3 +300,48 @@ TEST_F(RunLoop, WithoutADocumentNothingStarts)
     EXPECT_EQ(player.Run(), -1);
     EXPECT_TRUE(m_boxes.empty());
 }
+
+#ifdef GD_PLASMA_MODULE_PATH
+TEST_F(RunLoop, ADocumentFromTheWriterPlaysItsBackgroundAndPlasma)
+{
+    static platform::Module* plasma = platform::LoadModuleFromPath(GD_PLASMA_MODULE_PATH);
+    ASSERT_NE(plasma, nullptr) << platform::LastModuleError();
+    auto get_classdesc = platform::GetModuleFunction<GetClassDescFn>(plasma, "get_classdesc");
+    ASSERT_NE(get_classdesc, nullptr);
+    const PluginClass::ClassDescC* plasma_desc = get_classdesc(0);
+    ASSERT_NE(plasma_desc, nullptr);
+    m_extra.push_back(plasma_desc);
+
+    const RgbaC background(0.0f, 1.0f, 1.0f, 1.0f);
+    for (const bool with_plasma : {false, true}) {
+        Composition show(1000);
+        show.c.set_background(background);
+        add_effect(add_layer(show.c, kAlways), "probe", kAlways);
+        if (with_plasma) {
+            EffectLayerC* layer = add_layer(show.c, kAlways);
+            auto* effect = static_cast<EffectPluginC*>(plasma_desc->create());
+            effect->get_segments()->add_segment(0, 1000);
+            layer->add_effect(effect);
+        }
+        unsigned char centre[4] = {};
+        m_fmod.time = 250;
+        g_on_render = [&] {
+            glReadPixels(32, 24, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+            m_fmod.time = 1000;
+        };
+        ASSERT_EQ(play(show.c), 0);
+        ASSERT_EQ(g_renders.size(), 1u);
+        if (!with_plasma) {
+            EXPECT_EQ(centre[0], 0);
+            EXPECT_EQ(centre[1], 255);
+            EXPECT_EQ(centre[2], 255);
+        } else {
+            // The field lies between its two colours, (13, 26, 115) and (255, 166, 26).
+            EXPECT_GE(centre[0], 11);
+            EXPECT_LE(centre[1], 168);
+            EXPECT_LE(centre[2], 117);
+            EXPECT_GE(centre[2], 24);
+        }
+    }
+}
+#endif
