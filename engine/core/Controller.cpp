@@ -29,6 +29,16 @@ void Controller::Link(Stream& stream, StreamLink& link)
     stream.LinkOwned(link, m_next, *this);
 }
 
+// The back link is plain, so it may only name the object whose list holds this controller: that
+// object clears it when it goes. A stream can name any object, which could be freed first.
+void Controller::AfterLink()
+{
+    if (!m_object) return;
+    Controller* c = m_object->GetControllers();
+    while (c && c != this) c = c->GetNext();
+    if (!c) m_object = nullptr;
+}
+
 bool Controller::Register(Stream& stream)
 {
     if (!Object::Register(stream)) return false;

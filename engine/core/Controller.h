@@ -13,6 +13,7 @@ public:
 
     void Load(Stream& stream, StreamLink& link) override;
     void Link(Stream& stream, StreamLink& link) override;
+    void AfterLink() override;
     bool Register(Stream& stream) override;
     void Save(Stream& stream) const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;

@@ -19,6 +19,9 @@ Object::Object() : m_id(s_nextId++) { ++s_liveCount; }
 
 Object::~Object()
 {
+    // Someone else may still hold a controller; it must not keep pointing at a freed object.
+    for (Controller* c = m_controllers.Get(); c; c = c->GetNext())
+        if (c->GetObject() == this) c->SetObject(nullptr);
     m_controllers = nullptr;
     --s_liveCount;
 }

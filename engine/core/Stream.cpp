@@ -216,6 +216,7 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
     m_size = m_pos = 0;
     if (loaded) {
         for (auto& [oldId, link] : m_linkMap) link->GetObject()->Link(*this, *link);
+        for (auto& [oldId, link] : m_linkMap) link->GetObject()->AfterLink();
     } else {
         Clear();  // a failed load is no scene; the links free what was read
     }
