@@ -66,35 +66,37 @@ std::string FormatBool(const char* label, std::uint8_t value) { return Print("%s
 std::string FormatFloat(const char* label, float value) { return FormatString(label, FloatToText(value).c_str()); }
 std::string FormatDouble(const char* label, double value) { return FormatString(label, DoubleToText(value).c_str()); }
 
-std::string FormatVector2(const char* label, float x, float y)
+std::string FormatVector2(const char* label, const Vector2& v)
 {
-    return Print("%s (x: %s, y: %s)", Text(label), FloatToText(x).c_str(), FloatToText(y).c_str());
+    return Print("%s (x: %s, y: %s)", Text(label), FloatToText(v.x).c_str(), FloatToText(v.y).c_str());
 }
 
-std::string FormatVector3(const char* label, float x, float y, float z)
+std::string FormatVector3(const char* label, const Vector3& v)
 {
-    return Print("%s (x: %s, y: %s, z: %s)", Text(label), FloatToText(x).c_str(), FloatToText(y).c_str(),
-                 FloatToText(z).c_str());
+    return Print("%s (x: %s, y: %s, z: %s)", Text(label), FloatToText(v.x).c_str(), FloatToText(v.y).c_str(),
+                 FloatToText(v.z).c_str());
 }
 
-std::string FormatBound(const char* label, float x, float y, float z, float radius)
+std::string FormatBound(const char* label, const BoundingSphere& bound)
 {
-    return Print("%s (x: %s, y: %s, z: %s, r: %s)", Text(label), FloatToText(x).c_str(), FloatToText(y).c_str(),
-                 FloatToText(z).c_str(), FloatToText(radius).c_str());
+    const Vector3& c = bound.center;
+    return Print("%s (x: %s, y: %s, z: %s, r: %s)", Text(label), FloatToText(c.x).c_str(), FloatToText(c.y).c_str(),
+                 FloatToText(c.z).c_str(), FloatToText(bound.radius).c_str());
 }
 
-std::string FormatColorRGB(const char* label, float r, float g, float b)
+std::string FormatColorRGB(const char* label, const ColorRGB& c)
 {
-    return Print("%s (r: %f, g: %f, b: %f)", Text(label), r, g, b);
+    return Print("%s (r: %f, g: %f, b: %f)", Text(label), c.r, c.g, c.b);
 }
 
-std::string FormatQuaternion(const char* label, float w, float x, float y, float z)
+std::string FormatQuaternion(const char* label, const Quaternion& q)
 {
-    return Print("%s (w: %.3f, x: %.3f, y: %.3f, z: %.3f)", Text(label), w, x, y, z);
+    return Print("%s (w: %.3f, x: %.3f, y: %.3f, z: %.3f)", Text(label), q.w, q.x, q.y, q.z);
 }
 
-std::string FormatMatrix3(const char* label, const float (&m)[3][3])
+std::string FormatMatrix3(const char* label, const Matrix3& matrix)
 {
+    const auto& m = matrix.m;
     return Print("%s [c0:(%.3f,%.3f,%.3f),c1:(%.3f,%.3f,%.3f),c2:(%.3f,%.3f,%.3f)", Text(label), m[0][0], m[1][0],
                  m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
 }

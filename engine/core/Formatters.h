@@ -2,6 +2,12 @@
 // Value formatters of the field dumps: each gives "label value" as a new text.
 
 #include "engine/core/TypeRecord.h"
+#include "foundation/BoundingSphere.h"
+#include "foundation/ColorRGB.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Quaternion.h"
+#include "foundation/Vector2.h"
+#include "foundation/Vector3.h"
 
 #include <cstdint>
 #include <span>
@@ -29,13 +35,13 @@ std::string FormatChar(const char* label, char value);
 std::string FormatBool(const char* label, std::uint8_t value);
 std::string FormatFloat(const char* label, float value);
 std::string FormatDouble(const char* label, double value);
-std::string FormatVector2(const char* label, float x, float y);
-std::string FormatVector3(const char* label, float x, float y, float z);
-std::string FormatBound(const char* label, float x, float y, float z, float radius);
-std::string FormatColorRGB(const char* label, float r, float g, float b);
-std::string FormatQuaternion(const char* label, float w, float x, float y, float z);
-// Column by column: m[row][col] with col outer. The text has no closing bracket.
-std::string FormatMatrix3(const char* label, const float (&m)[3][3]);
+std::string FormatVector2(const char* label, const Vector2& v);
+std::string FormatVector3(const char* label, const Vector3& v);
+std::string FormatBound(const char* label, const BoundingSphere& bound);
+std::string FormatColorRGB(const char* label, const ColorRGB& c);
+std::string FormatQuaternion(const char* label, const Quaternion& q);
+// Column by column; the text has no closing bracket.
+std::string FormatMatrix3(const char* label, const Matrix3& m);
 std::string CopyString(const char* text);
 
 }  // namespace Vesk

@@ -1,6 +1,8 @@
 #include "engine/core/Stream.h"
 
 #include "engine/core/FactoryMap.h"
+#include "kit/core/ChunkReaderC.h"
+#include "kit/core/ChunkWriterC.h"
 
 #include <algorithm>
 #include <bit>
@@ -107,9 +109,46 @@ void Stream::ExposeFileParams(DudaRenderContext* host)
     EndTraversal();
 }
 
-// The Duzoduda traversals need the kit's chunk reader and writer.
-std::int32_t Stream::SaveDudaStates(ChunkWriterC&) { return 0; }
-std::int32_t Stream::LoadDudaStates(ChunkReaderC&) { return 1; }
+// Chunk i belongs to object i of the ordered list, so a loaded graph must register in the order
+// it was saved in.
+std::int32_t Stream::SaveDudaStates(ChunkWriterC& writer)
+{
+    RegisterGraph();
+    std::uint32_t result = 0;
+    for (std::size_t i = 0; i < m_ordered.size(); ++i) {
+        writer.begin_chunk(static_cast<std::uint32_t>(i), kDudaChunkVersion);
+        result |= writer.write_str(m_ordered[i]->GetType().GetName());
+        result |= static_cast<std::uint32_t>(m_ordered[i]->SaveDudaState(writer));
+        writer.end_chunk();
+    }
+    EndTraversal();
+    return static_cast<std::int32_t>(result);
+}
+
+std::int32_t Stream::LoadDudaStates(ChunkReaderC& reader)
+{
+    RegisterGraph();
+    std::uint32_t code;
+    while ((code = reader.open_chunk()) == IO_OK) {
+        const std::uint32_t index = reader.get_chunk_id();
+        char stored[1024];
+        const std::uint32_t nameResult = reader.read_str(stored, sizeof stored);
+        std::string name = nameResult == IO_OK ? stored : "";
+        ApplyRenames(name);
+        if (index < m_ordered.size() && name == m_ordered[index]->GetType().GetNameView()) {
+            const std::uint32_t combined = nameResult | static_cast<std::uint32_t>(m_ordered[index]->LoadDudaState(reader));
+            reader.close_chunk();
+            if (combined != IO_OK && combined != IO_END) {
+                code = combined;
+                break;
+            }
+        } else {
+            reader.close_chunk();  // another object's chunk, or none of ours: skipped
+        }
+    }
+    EndTraversal();
+    return static_cast<std::int32_t>(code);
+}
 
 // ---------------------------------------------------------------- saving
 

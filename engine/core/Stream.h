@@ -41,6 +41,7 @@ public:
     static constexpr std::string_view kFileHeader = "Ravov3O Version 1.06";  // + NUL: 21 bytes
     static constexpr std::int32_t kFileHeaderSize = 21;
     static constexpr std::string_view kTopLevelMarker = "Top Level";
+    static constexpr std::uint32_t kDudaChunkVersion = 100;
 
     Stream();
     virtual ~Stream();
@@ -57,7 +58,11 @@ public:
     bool LoadFromMemory(std::int32_t startOffset, std::int32_t size, const std::uint8_t* bytes);
     bool LoadFromFile(const std::string& path);
 
+    // One chunk per registered object (id = its index, version 100): its type name, then what its
+    // SaveDudaState writes. Returns the OR of the name writes and the objects' results.
     virtual std::int32_t SaveDudaStates(ChunkWriterC& writer);
+    // Hands each chunk whose index and type name match an object to its LoadDudaState. Returns the
+    // code that ended the chunk loop: normally 1, else the first failure.
     virtual std::int32_t LoadDudaStates(ChunkReaderC& reader);
     virtual std::int32_t InitDudaStates(DudaRenderContext* host);
     virtual std::int32_t ExposeParams(DudaRenderContext* host);

@@ -5,6 +5,8 @@
 #include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
 #include "engine/core/Stream.h"
+#include "kit/core/ChunkReaderC.h"
+#include "kit/core/ChunkWriterC.h"
 
 #include <vector>
 
@@ -53,10 +55,21 @@ public:
         if (child) visit(child.Get());
     }
     std::int32_t InitDudaState(DudaRenderContext*) override { return initResult; }
+    std::int32_t SaveDudaState(ChunkWriterC& writer) override
+    {
+        return static_cast<std::int32_t>(writer.write_i32(dudaValue));
+    }
+    std::int32_t LoadDudaState(ChunkReaderC& reader) override
+    {
+        std::uint32_t code = reader.read_i32(dudaValue);
+        return static_cast<std::int32_t>(code ? code : loadResult);
+    }
 
     std::vector<std::int32_t> values;
     Pointer<Object> child;
     std::int32_t initResult = 0;
+    std::int32_t dudaValue = 0;
+    std::int32_t loadResult = 0;
 };
 
 class TestController : public Controller {

@@ -87,7 +87,7 @@ TEST(StringTree, CollapsedNodeKeepsItsObjectAlive)
 TEST(Formatters, Texts)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const float m[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    const Matrix3 m(1, 2, 3, 4, 5, 6, 7, 8, 9);
     const char* const kinds[] = {"perspective", "orthographic"};
     const std::pair<std::string, std::string> cases[] = {
         {FormatObjectLabel(Thing::TYPE, nullptr), "WmlTestThing"},
@@ -111,11 +111,11 @@ TEST(Formatters, Texts)
         {FormatFloat("f =", 3.4028235e38f), "f = INFINITY"},
         {FormatDouble("d =", 0.25), "d = 0.250000"},
         {FormatDouble("d =", std::numeric_limits<double>::infinity()), "d = INFINITY"},
-        {FormatVector2("v =", 1, -inf), "v = (x: 1.000000, y: -INFINITY)"},
-        {FormatVector3("v =", 1, 2, 3), "v = (x: 1.000000, y: 2.000000, z: 3.000000)"},
-        {FormatBound("b =", 0, 0, 1, 2), "b = (x: 0.000000, y: 0.000000, z: 1.000000, r: 2.000000)"},
-        {FormatColorRGB("c =", 1, 0.5f, 0), "c = (r: 1.000000, g: 0.500000, b: 0.000000)"},
-        {FormatQuaternion("q =", 1, 0, 0.5f, 0), "q = (w: 1.000, x: 0.000, y: 0.500, z: 0.000)"},
+        {FormatVector2("v =", Vector2(1, -inf)), "v = (x: 1.000000, y: -INFINITY)"},
+        {FormatVector3("v =", Vector3(1, 2, 3)), "v = (x: 1.000000, y: 2.000000, z: 3.000000)"},
+        {FormatBound("b =", BoundingSphere(Vector3(0, 0, 1), 2)), "b = (x: 0.000000, y: 0.000000, z: 1.000000, r: 2.000000)"},
+        {FormatColorRGB("c =", ColorRGB(1, 0.5f, 0)), "c = (r: 1.000000, g: 0.500000, b: 0.000000)"},
+        {FormatQuaternion("q =", Quaternion(1, 0, 0.5f, 0)), "q = (w: 1.000, x: 0.000, y: 0.500, z: 0.000)"},
         {FormatMatrix3("m =", m), "m = [c0:(1.000,4.000,7.000),c1:(2.000,5.000,8.000),c2:(3.000,6.000,9.000)"},
         {CopyString("Render States"), "Render States"},
     };
