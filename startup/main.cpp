@@ -1,7 +1,164 @@
-#include <cstdio>
+// Process entry: the command line, the settings dialog, then the show with its loading window.
+#include "binding/VeskPlayerDesc.h"
+#include "binding/VeskSceneImporterDesc.h"
+#include "generated/BuildSettings.h"
+#include "kit/gl/OpenGLDeviceDesc.h"
+#include "platform/Browser.h"
+#include "platform/Cursor.h"
+#include "platform/ModuleLoader.h"
+#include "platform/Resources.h"
+#include "platform/dialog/DialogWindow.h"
+#include "plugins/JpgImporterDesc.h"
+#include "plugins/PngImporterDesc.h"
+#include "plugins/RotoBoxDesc.h"
+#include "plugins/RotoSphereDesc.h"
+#include "plugins/XImageDesc.h"
+#include "startup/CommandLine.h"
+#include "startup/FatalError.h"
+#include "startup/ResourceFiles.h"
+#include "startup/StartupState.h"
+#include "startup/fmod/FmodBinding.h"
+#include "startup/modules/LoadPlugin.h"
+#include "startup/player/DemoPlayer.h"
+#include "startup/ui/LoadingWindow.h"
+#include "startup/ui/SettingsDialog.h"
 
-int main()
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModules[] = {"fmod.so", "blurplugin.so", "plasma.so"};
+constexpr const char* kFmodModule = "fmod.so";
+constexpr const char* kStockModules[] = {"blurplugin.so", "plasma.so"};
+
+struct Bytes {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+Bytes Resource(const char* type, const char* name)
 {
-    std::puts("Glimmerdusk: a real-time demo player (start-up is not built yet).");
-    return 0;
+    Bytes bytes;
+    bytes.data = platform::GetResourceData(type, name, &bytes.size);
+    return bytes;
+}
+
+// Held until the process ends: the player keeps a pointer to the music.
+std::vector<unsigned char> g_music_file;
+
+// Ends with 0 unless the viewer chose "play".
+bool AskForScreenMode()
+{
+    if (!platform::InitDisplay())
+        FatalError("The settings dialog cannot be shown: no display could be reached.", 1);
+    const Bytes picture = Resource(kBitmapType, "256");
+    SettingsDialogProc proc(g_startup, GD_WEB_ADDRESS, [](const char* address) { platform::OpenWebPage(address); });
+    const int result = platform::RunModalDialog(SettingsDialogTemplate(picture.data, picture.size), proc);
+    if (result < 0)
+        FatalError("The settings dialog cannot be shown: its window could not be made.", 1);
+    return result == kPlayButton;
+}
+
+void LoadFmod(StartMode mode)
+{
+    platform::Module* module = nullptr;
+    if (ModulesFromDisk(mode)) {
+        module = platform::LoadModuleByName(kFmodModule);
+        if (!module)
+            FatalError("fmod.so failed to be loaded.", 1);
+        ExitUnlessFmodBound(BindFmodFromModule(module));
+        return;
+    }
+    const Bytes image = Resource(kModuleType, kFmodModule);
+    if (image.data)
+        module = platform::LoadModuleFromMemory(image.data, image.size);
+    if (!module)
+        FatalError("fmod.so failed to be loaded.", 1);
+    ExitUnlessFmodBound(BindFmodFromMemory(module));
+}
+
+void LoadShow(DemoPlayer& player, StartMode mode)
+{
+    if (MediaFromDisk(mode)) {
+        if (!ReadWholeFile(kMusicFile, g_music_file))
+            FatalError("loading music failed.", 10);
+        player.SetMusicData(g_music_file.data(), static_cast<int32_t>(g_music_file.size()));
+        if (player.LoadDocument(kDemoFile) != 0)
+            FatalError("loading demo failed.", 10);
+        return;
+    }
+    const Bytes music = Resource(kMusicType, "music");
+    player.SetMusicData(music.data, static_cast<int32_t>(music.size));
+    const Bytes demo = Resource(kDemoType, "demo");
+    if (player.LoadDocumentFromMemory(demo.data, static_cast<int32_t>(demo.size)) != 0)
+        FatalError("loading demo failed.", 10);
+}
+
+int Play(StartMode mode)
+{
+    LoadingWindow loading;
+    const Bytes picture = Resource(kBitmapType, "255");
+    loading.start(picture.data, picture.size);
+    // A fatal error ends the loading thread before its box, so no thread outlives the exit.
+    SetFatalErrorShutdown([&loading] { loading.stop(); });
+
+    DemoPlayer player;
+    player.LoadPluginFolder("plugins");
+    LoadFmod(mode);
+    for (const PluginClass::ClassDescC* desc : std::initializer_list<const PluginClass::ClassDescC*>{
+             &OpenGLDeviceDesc, &XImageDesc, &JpgImporterDesc, &PngImporterDesc, &RotoBoxDesc, &RotoSphereDesc,
+             &Vesk::VeskSceneImporterDesc, &Vesk::VeskPlayerDesc})
+        player.RegisterClassDesc(desc);
+    for (const char* name : kStockModules) {
+        if (ModulesFromDisk(mode))
+            LoadPluginDll(name, player);
+        else
+            LoadPluginResource(name, player);
+    }
+    if (!player.Init(nullptr, g_startup.fullscreen))
+        FatalError("Player failed to initialize.", 3);
+    player.SetResolution(640, 480);
+    if (g_startup.resolution_index >= 0 && g_startup.resolution_index < static_cast<int>(kResolutions.size())) {
+        const Resolution& chosen = kResolutions[g_startup.resolution_index];
+        player.SetResolution(chosen.width, chosen.height);
+    }
+    player.SetProgressCallback(PostLoadProgress);
+    LoadShow(player, mode);
+
+    loading.stop();
+    SetFatalErrorShutdown(nullptr);
+    platform::ShowCursor(false);
+    const int result = player.Run();
+    platform::ShowCursor(true);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (!line.valid)
+        FatalError("Invalid command-line parameters.", 1);
+    const char* program = argv[0];
+    switch (line.mode) {
+    case StartMode::ExportModules:
+    case StartMode::ExportAll:
+        for (const char* name : kModules)
+            ExportModule(program, name);
+        if (line.mode == StartMode::ExportModules)
+            return 0;
+        [[fallthrough]];
+    case StartMode::ExportShow:
+        ExportDemo(program, "demo");
+        ExportMusic(program, "music");
+        return 0;
+    default:
+        break;
+    }
+    if (!AskForScreenMode())
+        return 0;
+    return Play(line.mode);
 }

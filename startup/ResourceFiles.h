@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The embedded resources by type and name, and the files the export modes write and the disk
+// modes read.
+inline constexpr const char* kModuleType = "DLL";
+inline constexpr const char* kDemoType = "DMO";
+inline constexpr const char* kMusicType = "MP3";
+inline constexpr const char* kBitmapType = "BITMAP";
+inline constexpr const char* kDemoFile = "demo.dmo";
+inline constexpr const char* kMusicFile = "music.mp3";
+
+// The folder the exports go to: that of the path the program was started by, or the program's
+// own folder when it was started by a bare name (found through PATH). Ends in '/'.
+std::string ExportFolder(const char* program_path);
+
+// Writes all the bytes to a new file; false when any step fails or the write comes up short, in
+// which case no partial file is left behind.
+bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size);
+
+// Reads a whole file; false when it cannot be opened, sized or read in full.
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
+
+// Export of one resource next to the program. They return only on success; a missing resource or
+// a failed write ends the process with "<name> failed to be exported." and code 1.
+void ExportModule(const char* program_path, const char* name);
+void ExportDemo(const char* program_path, const char* name);
+void ExportMusic(const char* program_path, const char* name);
