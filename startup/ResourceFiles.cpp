@@ -39,10 +39,7 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
     const bool written = std::fwrite(bytes, 1, size, file) == size;
     // The close flushes, so its failure is a failed write too.
     const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
-    std::remove(path.c_str());
-    return false;
+    return written && closed;
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)

@@ -17,8 +17,8 @@ inline constexpr const char* kMusicFile = "music.mp3";
 // own folder when it was started by a bare name (found through PATH). Ends in '/'.
 std::string ExportFolder(const char* program_path);
 
-// Writes all the bytes to a new file; false when any step fails or the write comes up short, in
-// which case no partial file is left behind.
+// Writes all the bytes to the file, replacing it; false when any step fails or the write comes up
+// short (the caller reports it; what was written stays for the user to see).
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size);
 
 // Reads a whole file; false when it cannot be opened, sized or read in full.
