@@ -3,7 +3,9 @@
 #include "platform/dialog/DialogWindow.h"
 #include "startup/ui/SettingsDialog.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -40,18 +42,25 @@ void LoadingWindow::stop()
 
 void LoadingWindowThread(platform::ThreadMessageQueue& queue, const void* picture, std::size_t size)
 {
+    using Clock = std::chrono::steady_clock;
     platform::ModelessDialog window;
     const bool shown = window.open(LoadingWindowTemplate(picture, size));
+    Clock::time_point next_redraw = Clock::now();
     for (;;) {
+        const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(next_redraw - Clock::now()).count();
         platform::ThreadMessageQueue::Message message;
-        const auto wait = queue.wait_for(message, kRedrawMilliseconds);
+        const auto wait = queue.wait_for(message, static_cast<int>(std::max<long long>(0, wait_ms)));
         if (wait == platform::ThreadMessageQueue::Wait::Quit)
             break;
         if (!shown)
             continue;
         if (wait == platform::ThreadMessageQueue::Wait::Message)
             window.state()->set_title(kShowTitle);
-        window.pump();
+        // Drawn at a steady pace, not once per message: a document of many chunks posts many.
+        if (Clock::now() >= next_redraw) {
+            window.pump();
+            next_redraw = Clock::now() + std::chrono::milliseconds(kRedrawMilliseconds);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -30,4 +31,17 @@ TEST(LoadingWindowTest, QuitRightAfterTheStartEndsTheThread)
         EXPECT_FALSE(window.running());
     }
     PostLoadProgress(1.0f); // nothing to post to any more
+}
+
+TEST(LoadingWindowTest, ManyProgressMessagesDoNotHoldUpTheEnd)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    LoadingWindow window;
+    window.start(nullptr, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000; ++i)
+        PostLoadProgress(i / 200000.0f);
+    window.stop();
+    // Drawing once per message would take minutes here.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
 }
