@@ -59,6 +59,14 @@ struct Sample {
     int position;
 };
 
+std::size_t FirstSoundFrame(const std::vector<int16_t>& pcm)
+{
+    std::size_t i = 0;
+    while (i < pcm.size() && pcm[i] == 0)
+        ++i;
+    return i / 2;
+}
+
 std::size_t FirstSoundFrame(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -99,8 +107,9 @@ int BenchPosition(const std::vector<unsigned char>& mp3, bool fast)
     }
     fmod.Close();
 
-    // Frames before the stream's first sound are the device's silence before Play.
-    const auto start = static_cast<int64_t>(FirstSoundFrame(out));
+    // The device's silence before Play ends where the stream's own leading silence begins.
+    const auto start = static_cast<int64_t>(FirstSoundFrame(out)) -
+                       static_cast<int64_t>(FirstSoundFrame(DecodeMp3(mp3).samples));
     std::vector<double> offsets;
     for (const Sample& s : samples) {
         const int64_t handed = s.fileBytes / kBytesPerFrame - start;
@@ -115,8 +124,8 @@ int BenchPosition(const std::vector<unsigned char>& mp3, bool fast)
     const double median = offsets[offsets.size() / 2];
     const double worst = std::max(std::abs(offsets.front()), std::abs(offsets.back()));
     const double buffer = 1024.0 * 1000.0 / kRate;
-    // The file trails the callback by up to one stdio buffer (one device buffer here), so the
-    // expected offset lies between 0 and one device buffer.
+    // The file holds every frame handed over; the position leaves out the buffer still to be
+    // heard, so one device buffer is the expected offset.
     std::printf("samples in the device file minus reported position over %.0f s (%zu readings): "
                 "median %.1f ms, worst %.1f ms; one device buffer is %.1f ms (median/buffer %.2f)\n",
                 kSeconds, offsets.size(), median, worst, buffer, median / buffer);
