@@ -14,6 +14,12 @@ namespace fmod_module {
 // streams playing on its software channels. Every operation records its outcome in LastError.
 class Mixer {
 public:
+    Mixer() = default;
+    // Stops the callback before the streams go, should the module be unloaded while playing.
+    ~Mixer() { Close(); }
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
     fmod_api::Byte Init(int mixRate, int softwareChannels);
     void Close();
 
