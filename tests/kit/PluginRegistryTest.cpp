@@ -52,7 +52,9 @@ class PluginFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_root = fs::path(::testing::TempDir()) / "registry-test";
+        // ctest runs tests side by side: each gets a folder of its own.
+        m_root = fs::path(::testing::TempDir()) /
+                 (std::string("registry-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "plugins");
         fs::copy_file(KIT_TEST_MODULE_V7, m_root / "plugins" / "current.so");
