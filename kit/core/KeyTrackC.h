@@ -2,6 +2,8 @@
 // Keyed animation of one to four float components: hold, linear and smooth (Kochanek-Bartels)
 // keys, with explicit tangents and four out-of-range modes.
 
+#include "kit/core/PluginObjectC.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,7 +62,7 @@ private:
     bool explicit_in_ = false, explicit_out_ = false;
 };
 
-class KeyTrackC {
+class KeyTrackC : public PluginObjectC {
 public:
     // Track types and their component counts: 1 int (1), 2 float (1), 3 2D vector (2),
     // 4 3D vector (3), 5 colour (4).
@@ -73,8 +75,9 @@ public:
     static KeyTrackC* create_new(int type);
     static int component_count(int type);
 
-    virtual ~KeyTrackC();
-    void release() { delete this; }
+    ~KeyTrackC() override;
+    // An empty track of the same type.
+    PluginObjectC* create() override { return new KeyTrackC(type_, components_); }
     KeyTrackC* clone() const;
 
     int get_type() const { return type_; }
