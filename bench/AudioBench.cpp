@@ -2,7 +2,7 @@
 // libmpg123 decode, then how far the reported play position lies from the samples handed to the
 // device over a minute of playback on the disk driver.
 //
-//   audio_bench [--fast]     --fast paces the disk driver at about 10x real time
+//   audio_bench [--fast] [--seconds N]   --fast paces the disk driver at about 10x real time
 
 #include "modules/fmod/Mp3Decoder.h"
 #include "tests/modules/FmodModuleFixture.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -24,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kSeconds = 60.0;
+double kSeconds = 60.0; // --seconds N shortens a run
 constexpr int kBytesPerFrame = 4;
 
 double Since(Clock::time_point start)
@@ -110,10 +111,15 @@ int BenchPosition(const std::vector<unsigned char>& mp3, bool fast)
     // The device's silence before Play ends where the stream's own leading silence begins.
     const auto start = static_cast<int64_t>(FirstSoundFrame(out)) -
                        static_cast<int64_t>(FirstSoundFrame(DecodeMp3(mp3).samples));
+    // The driver writes its file through a stdio buffer, so only a reading taken just after the
+    // file grew sees every frame handed over; the readings in between lag behind the device.
     std::vector<double> offsets;
+    int64_t previousBytes = -1;
     for (const Sample& s : samples) {
+        const bool grew = s.fileBytes != previousBytes;
+        previousBytes = s.fileBytes;
         const int64_t handed = s.fileBytes / kBytesPerFrame - start;
-        if (handed > 0)
+        if (grew && handed > 0)
             offsets.push_back(static_cast<double>(handed) * 1000.0 / kRate - s.position);
     }
     if (offsets.empty()) {
@@ -136,7 +142,13 @@ int BenchPosition(const std::vector<unsigned char>& mp3, bool fast)
 
 int main(int argc, char** argv)
 {
-    const bool fast = argc > 1 && std::strcmp(argv[1], "--fast") == 0;
+    bool fast = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fast") == 0)
+            fast = true;
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            kSeconds = std::max(1.0, std::atof(argv[++i]));
+    }
     const auto mp3 = EncodeToneMp3(kRate, 2, kSeconds);
     BenchDecode(mp3);
     return BenchPosition(mp3, fast);
