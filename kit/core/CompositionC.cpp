@@ -4,13 +4,13 @@
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
 #include "kit/core/EffectLayerC.h"
+#include "kit/core/NamedPart.h"
 
 namespace {
 
 constexpr uint32_t CHUNK_HEADER = 0x2100;
 constexpr uint32_t CHUNK_LAYER = 0x2200;
 constexpr uint32_t VERSION = 1;
-constexpr uint32_t NAME_CAPACITY = 256;
 
 } // namespace
 
@@ -44,10 +44,7 @@ void CompositionC::set_tempo(double bpm, int32_t timing_a, int32_t timing_b)
 
 void CompositionC::set_name(const char* name)
 {
-    m_name.assign(name ? name : "");
-    if (m_name.size() >= NAME_CAPACITY) {
-        m_name.resize(NAME_CAPACITY - 1);
-    }
+    kit_detail::assign_name(m_name, name);
 }
 
 EffectLayerC* CompositionC::get_layer(int32_t i) const
@@ -97,22 +94,17 @@ uint32_t CompositionC::load(ChunkReaderC* reader, uint32_t)
             return IO_OK;
         }
         if (id == CHUNK_HEADER) {
-            char name[NAME_CAPACITY];
-            uint32_t result = reader->read_i32(m_width);
-            result |= reader->read_i32(m_height);
-            result |= reader->read_f64(m_bpm);
-            result |= reader->read_i32(m_timing_a);
-            result |= reader->read_i32(m_timing_b);
-            result |= reader->read_i32(m_length);
+            // A short read makes the status sticky, so one check after the fields is enough.
+            reader->read_i32(m_width);
+            reader->read_i32(m_height);
+            reader->read_f64(m_bpm);
+            reader->read_i32(m_timing_a);
+            reader->read_i32(m_timing_b);
+            reader->read_i32(m_length);
             for (float* c : {&m_background.r, &m_background.g, &m_background.b, &m_background.a}) {
-                result |= reader->read_f32(*c);
+                reader->read_f32(*c);
             }
-            result |= reader->read_str(name, sizeof name);
-            if (reader->get_error() != IO_OK) {
-                return reader->get_error();
-            }
-            m_name = name;
-            return result;
+            return reader->get_error() != IO_OK ? reader->get_error() : kit_detail::read_name(reader, m_name);
         }
         if (id == CHUNK_LAYER) {
             auto* layer = new EffectLayerC();

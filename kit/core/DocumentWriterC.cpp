@@ -2,18 +2,14 @@
 
 #include "kit/core/CompositionC.h"
 #include "kit/core/DeviceDriverC.h"
+#include "kit/core/DocumentFormat.h"
 #include "kit/core/FileHandleC.h"
 #include "kit/core/FileListC.h"
 #include "kit/core/ImportableC.h"
 
 namespace {
 
-constexpr uint32_t CHUNK_FILE = 0x1000;
-constexpr uint32_t CHUNK_COMPOSITION = 0x2000;
-constexpr uint32_t CHUNK_MUSIC = 0x4000;
-constexpr uint32_t CHUNK_DEVICE = 0x5000;
-constexpr uint32_t VERSION_TOP = 0x10001;
-constexpr int32_t FILE_FLAG_FOLDER = 1;
+constexpr uint32_t VERSION_TOP = DOCUMENT_VERSION_NEWEST;
 
 uint32_t write_class(ChunkWriterC& writer, ClassKeyC id, const char* name)
 {
@@ -26,12 +22,12 @@ uint32_t write_class(ChunkWriterC& writer, ClassKeyC id, const char* name)
 
 uint32_t DocumentWriterC::open(const char* path)
 {
-    return m_writer.open(path, SIGNATURE, SIGNATURE_LENGTH);
+    return m_writer.open(path, DOCUMENT_SIGNATURE, DOCUMENT_SIGNATURE_LENGTH);
 }
 
 uint32_t DocumentWriterC::open_memory()
 {
-    return m_writer.open_memory(SIGNATURE, SIGNATURE_LENGTH);
+    return m_writer.open_memory(DOCUMENT_SIGNATURE, DOCUMENT_SIGNATURE_LENGTH);
 }
 
 uint32_t DocumentWriterC::close()
@@ -44,7 +40,7 @@ uint32_t DocumentWriterC::write_file(const char* name, ImportableC* importable, 
     if (importable == nullptr) {
         return IO_ERROR;
     }
-    uint32_t result = m_writer.begin_chunk(CHUNK_FILE, VERSION_TOP);
+    uint32_t result = m_writer.begin_chunk(DOCUMENT_CHUNK_FILE, VERSION_TOP);
     result |= m_writer.write_i32(0);
     result |= m_writer.write_i32(value);
     result |= write_class(m_writer, importable->get_class_id(), name);
@@ -54,8 +50,8 @@ uint32_t DocumentWriterC::write_file(const char* name, ImportableC* importable, 
 
 uint32_t DocumentWriterC::write_folder(const char* name, int32_t value)
 {
-    uint32_t result = m_writer.begin_chunk(CHUNK_FILE, VERSION_TOP);
-    result |= m_writer.write_i32(FILE_FLAG_FOLDER);
+    uint32_t result = m_writer.begin_chunk(DOCUMENT_CHUNK_FILE, VERSION_TOP);
+    result |= m_writer.write_i32(DOCUMENT_FILE_FLAG_FOLDER);
     result |= m_writer.write_i32(value);
     result |= m_writer.write_str(name);
     return result | m_writer.end_chunk();
@@ -80,21 +76,21 @@ uint32_t DocumentWriterC::write_composition(CompositionC* composition)
     if (composition == nullptr) {
         return IO_ERROR;
     }
-    uint32_t result = m_writer.begin_chunk(CHUNK_COMPOSITION, VERSION_TOP);
+    uint32_t result = m_writer.begin_chunk(DOCUMENT_CHUNK_COMPOSITION, VERSION_TOP);
     result |= composition->save(&m_writer);
     return result | m_writer.end_chunk();
 }
 
 uint32_t DocumentWriterC::write_music(const char* file_name)
 {
-    uint32_t result = m_writer.begin_chunk(CHUNK_MUSIC, VERSION_TOP);
+    uint32_t result = m_writer.begin_chunk(DOCUMENT_CHUNK_MUSIC, VERSION_TOP);
     result |= m_writer.write_str(file_name);
     return result | m_writer.end_chunk();
 }
 
 uint32_t DocumentWriterC::write_device(ClassKeyC id, const char* name, DeviceDriverC* driver)
 {
-    uint32_t result = m_writer.begin_chunk(CHUNK_DEVICE, VERSION_TOP);
+    uint32_t result = m_writer.begin_chunk(DOCUMENT_CHUNK_DEVICE, VERSION_TOP);
     result |= write_class(m_writer, id, name);
     if (driver != nullptr) {
         result |= driver->save(&m_writer);

@@ -16,9 +16,6 @@ class ImportableC;
 class DocumentWriterC
 {
 public:
-    static constexpr char SIGNATURE[] = "VOVAV|DUZODUDA";
-    static constexpr int32_t SIGNATURE_LENGTH = 14;
-
     // The document is written to path on close().
     uint32_t open(const char* path);
     uint32_t open_memory();

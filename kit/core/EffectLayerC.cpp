@@ -4,6 +4,7 @@
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
 #include "kit/core/EffectPluginC.h"
+#include "kit/core/NamedPart.h"
 #include "kit/core/PluginRegistryC.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@ namespace {
 constexpr uint32_t CHUNK_HEADER = 0x2210;
 constexpr uint32_t CHUNK_EFFECT = 0x2220;
 constexpr uint32_t VERSION = 1;
-constexpr uint32_t NAME_CAPACITY = 256;
 
 // A class that is not there, or not an effect, leaves an empty place: the show skips it.
 EffectPluginC* create_effect(ChunkReaderC* reader, ClassKeyC id)
@@ -55,18 +55,13 @@ void EffectLayerC::add_effect(EffectPluginC* effect)
 
 void EffectLayerC::set_name(const char* name)
 {
-    m_name.assign(name ? name : "");
-    if (m_name.size() >= NAME_CAPACITY) {
-        m_name.resize(NAME_CAPACITY - 1);
-    }
+    kit_detail::assign_name(m_name, name);
 }
 
 uint32_t EffectLayerC::save(ChunkWriterC* writer) const
 {
     uint32_t result = writer->begin_chunk(CHUNK_HEADER, VERSION);
-    result |= writer->write_str(m_name.c_str());
-    result |= writer->write_u32(m_flags);
-    result |= m_segments.save(writer);
+    result |= kit_detail::save_named_part(writer, m_name, m_flags, m_segments);
     result |= writer->end_chunk();
     for (EffectPluginC* effect : m_effects) {
         if (effect == nullptr) {
@@ -89,14 +84,7 @@ uint32_t EffectLayerC::load(ChunkReaderC* reader)
             return IO_OK;
         }
         if (id == CHUNK_HEADER) {
-            char name[NAME_CAPACITY];
-            uint32_t result = reader->read_str(name, sizeof name);
-            if (result != IO_OK) {
-                return result;
-            }
-            m_name = name;
-            result = reader->read_u32(m_flags);
-            return result != IO_OK ? result : m_segments.load(reader);
+            return kit_detail::load_named_part(reader, m_name, m_flags, m_segments);
         }
         if (id == CHUNK_EFFECT) {
             uint32_t a = 0, b = 0;

@@ -2,6 +2,7 @@
 
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
+#include "kit/core/NamedPart.h"
 
 EffectPluginC::EffectPluginC() = default;
 
@@ -12,10 +13,7 @@ EffectPluginC::EffectPluginC(EffectPluginC* original)
 
 void EffectPluginC::set_name(const char* name)
 {
-    m_name.assign(name ? name : "");
-    if (m_name.size() >= NAME_CAPACITY) {
-        m_name.resize(NAME_CAPACITY - 1);
-    }
+    kit_detail::assign_name(m_name, name);
 }
 
 void EffectPluginC::copy(EditableC* other)
@@ -34,23 +32,10 @@ void EffectPluginC::restore(EditableC* other)
 
 uint32_t EffectPluginC::save(ChunkWriterC* writer)
 {
-    uint32_t result = writer->write_str(m_name.c_str());
-    result |= writer->write_u32(m_flags);
-    result |= m_segments.save(writer);
-    return result;
+    return kit_detail::save_named_part(writer, m_name, m_flags, m_segments);
 }
 
 uint32_t EffectPluginC::load(ChunkReaderC* reader)
 {
-    char name[NAME_CAPACITY];
-    uint32_t result = reader->read_str(name, sizeof name);
-    if (result != IO_OK) {
-        return result;
-    }
-    m_name = name;
-    result = reader->read_u32(m_flags);
-    if (result != IO_OK) {
-        return result;
-    }
-    return m_segments.load(reader);
+    return kit_detail::load_named_part(reader, m_name, m_flags, m_segments);
 }

@@ -46,13 +46,10 @@ public:
     virtual SegmentListC* get_segments() { return &m_segments; }
 
     const char* get_name() const { return m_name.c_str(); }
-    // Cut to NAME_CAPACITY - 1 bytes, so every stored name loads again.
+    // Cut to 255 bytes, so every stored name loads again.
     void set_name(const char* name);
     uint32_t get_flags() const { return m_flags; }
     void set_flags(uint32_t flags) { m_flags = flags; }
-
-    // Bounds the stored name, like every kit name.
-    static constexpr uint32_t NAME_CAPACITY = 256;
 
 private:
     std::string m_name;

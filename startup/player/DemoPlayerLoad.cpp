@@ -4,6 +4,7 @@
 #include "kit/core/CompositionC.h"
 #include "kit/core/DeviceDriverC.h"
 #include "kit/core/DeviceSetC.h"
+#include "kit/core/DocumentFormat.h"
 #include "kit/core/FileHandleC.h"
 #include "kit/core/FileListC.h"
 #include "kit/core/ImportableC.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-constexpr char SIGNATURE[] = "VOVAV|DUZODUDA";
-constexpr int32_t SIGNATURE_LENGTH = 14;
 constexpr char LOAD_ERROR[] = "Load Error";
-
-constexpr uint32_t CHUNK_FILE = 0x1000;
-constexpr uint32_t CHUNK_COMPOSITION = 0x2000;
-constexpr uint32_t CHUNK_MUSIC = 0x4000;
-constexpr uint32_t CHUNK_DEVICE = 0x5000;
-constexpr uint32_t VERSION_FILE_WITH_FLAGS = 0x10001;
-constexpr uint32_t VERSION_NEWEST = 0x10001;
-constexpr int32_t FILE_FLAG_FOLDER = 1;
 
 // The loader's text buffers.
 constexpr uint32_t TEXT_CAPACITY = 2048;
@@ -75,7 +66,7 @@ int32_t DemoPlayer::LoadDocument(const char* path)
     m_composition = new CompositionC();
     m_file_list = new FileListC();
     ChunkReaderC reader(&m_registry);
-    return FinishLoad(&reader, reader.open(path, SIGNATURE, SIGNATURE_LENGTH));
+    return FinishLoad(&reader, reader.open(path, DOCUMENT_SIGNATURE, DOCUMENT_SIGNATURE_LENGTH));
 }
 
 int32_t DemoPlayer::LoadDocumentFromMemory(const void* bytes, int32_t size)
@@ -87,7 +78,7 @@ int32_t DemoPlayer::LoadDocumentFromMemory(const void* bytes, int32_t size)
     m_composition = new CompositionC();
     m_file_list = new FileListC();
     MemoryDocumentReader reader(&m_registry);
-    return FinishLoad(&reader, reader.OpenMemory(bytes, size, SIGNATURE, SIGNATURE_LENGTH));
+    return FinishLoad(&reader, reader.OpenMemory(bytes, size, DOCUMENT_SIGNATURE, DOCUMENT_SIGNATURE_LENGTH));
 }
 
 int32_t DemoPlayer::FinishLoad(ChunkReaderC* reader, uint32_t open_result)
@@ -128,21 +119,21 @@ int32_t DemoPlayer::ReadDocument(ChunkReaderC* reader)
         uint32_t id = reader->get_chunk_id();
         uint32_t version = reader->get_chunk_version();
         uint32_t chunk_result = IO_OK;
-        if (version > VERSION_NEWEST) {
+        if (version > DOCUMENT_VERSION_NEWEST) {
             // a newer kind of chunk: skipped whole, and it takes no place among the files
-        } else if (id == CHUNK_FILE) {
+        } else if (id == DOCUMENT_CHUNK_FILE) {
             FileHandleC* handle = nullptr;
             chunk_result = ReadFileChunk(reader, factory, version, handle);
             handles.push_back(handle);
-        } else if (id == CHUNK_COMPOSITION) {
+        } else if (id == DOCUMENT_CHUNK_COMPOSITION) {
             chunk_result = m_composition->load(reader, 0);
-        } else if (id == CHUNK_MUSIC) {
+        } else if (id == DOCUMENT_CHUNK_MUSIC) {
             char name[TEXT_CAPACITY];
             chunk_result = reader->read_str(name, sizeof name);
             if (chunk_result == IO_OK) {
                 m_music_file_name = name;
             }
-        } else if (id == CHUNK_DEVICE) {
+        } else if (id == DOCUMENT_CHUNK_DEVICE) {
             ClassRef ref;
             chunk_result = read_class_ref(reader, ref);
             if (chunk_result == IO_OK) {
@@ -197,13 +188,13 @@ uint32_t DemoPlayer::ReadFileChunk(ChunkReaderC* reader, PluginRegistryC* factor
 {
     int32_t flags = 0;
     int32_t value = -1;
-    if (version >= VERSION_FILE_WITH_FLAGS) {
+    if (version >= DOCUMENT_VERSION_FILE_WITH_FLAGS) {
         reader->read_i32(flags);
         reader->read_i32(value);
         if (reader->get_error() != IO_OK) {
             return reader->get_error();
         }
-        if (flags & FILE_FLAG_FOLDER) {
+        if (flags & DOCUMENT_FILE_FLAG_FOLDER) {
             char name[TEXT_CAPACITY];
             uint32_t result = reader->read_str(name, sizeof name);
             if (result == IO_OK) {
