@@ -5,7 +5,6 @@
 #include "kit/core/ParamChunkIo.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
 
 using kit_detail::ChunkBody;
