@@ -7,6 +7,10 @@
 // the stream rejects the record afterwards.
 
 #include "engine/core/Object.h"
+#include "foundation/ColorRGB.h"
+#include "foundation/Quaternion.h"
+#include "foundation/Vector2.h"
+#include "foundation/Vector3.h"
 
 #include <cstdint>
 #include <map>
@@ -89,6 +93,10 @@ public:
     bool Read(float& value);
     bool Read(std::uint8_t& value);
     bool Read(std::int16_t& value);
+    bool Read(Vector2& v) { return Read(v.x) && Read(v.y); }
+    bool Read(Vector3& v) { return Read(v.x) && Read(v.y) && Read(v.z); }
+    bool Read(ColorRGB& c) { return Read(c.r) && Read(c.g) && Read(c.b); }
+    bool Read(Quaternion& q) { return Read(q.w) && Read(q.x) && Read(q.y) && Read(q.z); }
     bool ReadBytes(void* out, std::size_t count);
     template <class T, std::size_t N>
     bool Read(T (&values)[N]) { for (T& v : values) Read(v); return !m_failed; }
@@ -127,6 +135,13 @@ public:
     void Write(float value);
     void Write(std::uint8_t value);
     void Write(std::int16_t value);
+    void Write(const Vector2& v) { Write(v.x), Write(v.y); }
+    void Write(const Vector3& v) { Write(v.x), Write(v.y), Write(v.z); }
+    void Write(const ColorRGB& c) { Write(c.r), Write(c.g), Write(c.b); }
+    void Write(const Quaternion& q) { Write(q.w), Write(q.x), Write(q.y), Write(q.z); }
+    // A flag or a character would silently go out as an int32: say the width.
+    void Write(bool) = delete;
+    void Write(char) = delete;
     void WriteBytes(const void* data, std::size_t count);
     template <class T, std::size_t N>
     void Write(const T (&values)[N]) { for (const T& v : values) Write(v); }

@@ -27,12 +27,15 @@ struct Bytes {
     {
         return I32(repeat).F32(lo).F32(hi).F32(phase).F32(freq).I32(object).I32(next);
     }
-    // Test Thing part after the Object part.
-    Bytes& Thing(std::vector<std::int32_t> values, std::int32_t child)
+    // Test Thing part after the Object part: values, child, position, rotation (w, x, y, z).
+    Bytes& Thing(std::vector<std::int32_t> values, std::int32_t child, std::vector<float> floats = {})
     {
         I32(static_cast<std::int32_t>(values.size()));
         for (std::int32_t v : values) I32(v);
-        return I32(child);
+        I32(child);
+        floats.resize(7, 0.0f);
+        for (float f : floats) F32(f);
+        return *this;
     }
     Bytes& Raw(const void* p, std::size_t n)
     {

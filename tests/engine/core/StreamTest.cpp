@@ -79,6 +79,8 @@ TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
     Pointer<Thing> thing = new Thing;
     thing->SetName("Box");
     thing->values = {7};
+    thing->position = Vector3(1, 2, 3);
+    thing->rotation = Quaternion(0.5f, -1, 0, 2);
     Pointer<TestController> c = new TestController;
     c->SetName("spin");
     c->SetMaxTime(4.0f);
@@ -87,7 +89,7 @@ TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
     stream.Insert(thing.Get());
 
     Bytes expected;
-    expected.Top().Obj("WmlTestThing", 1, "Box", 0, 2).Thing({7}, 0);
+    expected.Top().Obj("WmlTestThing", 1, "Box", 0, 2).Thing({7}, 0, {1, 2, 3, 0.5f, -1, 0, 2});
     expected.Obj("WmlTestController", 2, "spin", 0, 0).Ctl(0, 0.0f, 4.0f, 0.0f, 1.0f, 1, 0);
     std::vector<std::uint8_t> bytes = Save(stream);
     EXPECT_EQ(bytes, expected.data);
@@ -102,6 +104,7 @@ TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
     ASSERT_NE(back->GetControllers(), nullptr);
     EXPECT_EQ(back->GetControllers()->GetObject(), back);
     EXPECT_EQ(back->GetControllers()->GetMaxTime(), 4.0f);
+    EXPECT_EQ(back->rotation.w, 0.5f);
     EXPECT_EQ(Save(loaded), expected.data);
 }
 
@@ -270,7 +273,7 @@ TEST_F(StreamTest, MalformedStreams)
          }},
         {"negative count", Bytes().Top().Obj("WmlTestThing", 1).I32(-1).I32(0), false, nullptr},
         {"huge count", Bytes().Top().Obj("WmlTestThing", 1).I32(huge).I32(5).I32(0), false, nullptr},
-        {"count one past the bytes", Bytes().Top().Obj("WmlTestThing", 1).I32(2).I32(5).I32(0), false, nullptr},
+        {"count past the bytes", Bytes().Top().Obj("WmlTestThing", 1).I32(3).I32(5).I32(0), false, nullptr},
         {"record id 0", Bytes().Top().Obj("WmlTestThing", 0).Thing({}, 0), false, nullptr},
         {"duplicate record id",
          Bytes().Top().Obj("WmlTestThing", 5).Thing({}, 0).Obj("WmlTestThing", 5).Thing({}, 0), false, nullptr},

@@ -12,7 +12,7 @@
 
 namespace Vesk::Test {
 
-// Object part plus a counted list of int32 values and one owned child: a count, a link.
+// Object part plus a counted list of int32 values, one owned child and two foundation values.
 class Thing : public Object {
 public:
     inline static constinit const TypeRecord TYPE{"TestThing", &Object::TYPE};
@@ -26,6 +26,8 @@ public:
         values.assign(static_cast<std::size_t>(count), 0);
         for (std::int32_t& v : values) stream.Read(v);
         stream.ReadLink(link);
+        stream.Read(position);
+        stream.Read(rotation);
     }
     void Link(Stream& stream, StreamLink& link) override
     {
@@ -44,10 +46,12 @@ public:
         stream.Write(static_cast<std::int32_t>(values.size()));
         for (std::int32_t v : values) stream.Write(v);
         stream.WriteLink(child);
+        stream.Write(position);
+        stream.Write(rotation);
     }
     std::int32_t GetDiskUsed() const override
     {
-        return Object::GetDiskUsed() + 8 + 4 * static_cast<std::int32_t>(values.size());
+        return Object::GetDiskUsed() + 8 + 4 * static_cast<std::int32_t>(values.size()) + 12 + 16;
     }
     void VisitOwned(const std::function<void(const Object*)>& visit) const override
     {
@@ -67,6 +71,8 @@ public:
 
     std::vector<std::int32_t> values;
     Pointer<Object> child;
+    Vector3 position;
+    Quaternion rotation;
     std::int32_t initResult = 0;
     std::int32_t dudaValue = 0;
     std::int32_t loadResult = 0;
