@@ -5,6 +5,14 @@
 // References are written as stream-local ids (registration index + 1, 0 for none). Reads are
 // bounds-checked with a sticky failure flag, so a class's Load can read its fields in a row and
 // the stream rejects the record afterwards.
+//
+// A class streams its own fields after its base's, in the same order in all five operations:
+//   Load:        Base::Load(s, link); s.Read(m_value); s.ReadLink(link);        // queue each id
+//   Link:        Base::Link(s, link); s.LinkOwned(link, m_ref, *this);          // or s.Resolve<T>
+//   Register:    if (!Base::Register(s)) return false; s.RegisterRef(m_ref); return true;
+//   Save:        Base::Save(s); s.Write(m_value); s.WriteLink(m_ref);
+//   GetDiskUsed: Base::GetDiskUsed() + the bytes Save adds.
+// plus VisitOwned for every counted reference, and one line in RegisterEngineFactories.
 
 #include "engine/core/Object.h"
 #include "foundation/ColorRGB.h"

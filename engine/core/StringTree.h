@@ -1,7 +1,7 @@
 #pragma once
 // Field-dump tree: lines of text and child trees. A collapsed node holds only its object's label
 // and builds the full node on demand; it keeps its object alive by a counted reference, so a
-// viewer that outlives a scene reload never reads a freed object.
+// viewer that outlives a scene reload never reads a freed object. Dump only objects someone holds.
 
 #include "engine/core/Object.h"
 

@@ -12,9 +12,10 @@ public:
     constexpr TypeRecord(std::string_view className, const TypeRecord* base) : m_base(base)
     {
         constexpr std::string_view prefix = "Wml";
+        if (prefix.size() + className.size() >= sizeof m_name) throw "type name too long";  // compile error in constinit
         std::size_t n = 0;
         for (char c : prefix) m_name[n++] = c;
-        for (std::size_t i = 0; i < className.size() && n + 1 < sizeof m_name; ++i)
+        for (std::size_t i = 0; i < className.size(); ++i)
             m_name[n++] = className[i];
         m_name[n] = '\0';
         m_length = n;
