@@ -3,6 +3,7 @@
 #include "kit/core/ChunkCursor.h"
 #include "kit/core/ChunkStatus.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // Reads the whole file; 0, 3 when it cannot be read, 6 when it does not start with signature.
     virtual uint32_t open(const char* path, const char* signature, int32_t length);
     virtual void close();
+    // The same over a copy of a block in memory.
+    uint32_t open_memory(const void* data, size_t size, const char* signature, int32_t length);
 
     // 0 with a new chunk open; 1 when the innermost open chunk has no further child; 2 at the end of
     // the data; 5 on a short header or a chunk whose size does not fit where it lies.

@@ -77,6 +77,24 @@ TEST(ChunkRoundTrip, FileOpenCodes)
     std::remove(path.c_str());
 }
 
+TEST(ChunkRoundTrip, FromMemoryKeepsItsOwnCopy)
+{
+    ChunkWriterC writer;
+    writer.open_memory(SIG, SIG_LEN);
+    writer.begin_chunk(0x30, 1);
+    writer.write_u32(0xA1B2C3D4);
+    writer.end_chunk();
+    std::vector<uint8_t> bytes = writer.get_bytes();
+    ChunkReaderC reader(nullptr);
+    ASSERT_EQ(reader.open_memory(bytes.data(), bytes.size(), SIG, SIG_LEN), IO_OK);
+    bytes.assign(bytes.size(), 0);
+    ASSERT_EQ(reader.open_chunk(), IO_OK);
+    uint32_t value = 0;
+    EXPECT_EQ(reader.read_u32(value), IO_OK);
+    EXPECT_EQ(value, 0xA1B2C3D4u);
+    EXPECT_EQ(reader.open_memory(bytes.data(), bytes.size(), SIG, SIG_LEN), IO_WRONG_SIGNATURE);
+}
+
 TEST(ChunkWriter, ErrorsAreKeptUntilClose)
 {
     ChunkWriterC writer;
