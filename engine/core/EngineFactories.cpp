@@ -3,6 +3,10 @@
 #include "binding/DudaController.h"
 #include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
+#include "engine/core/Node.h"
+#include "engine/core/Spatial.h"
+#include "engine/effects/EffectState.h"
+#include "engine/render/RenderState.h"
 
 namespace Vesk {
 
@@ -11,6 +15,10 @@ void RegisterEngineFactories()
     RegisterAbstract<Object>();
     RegisterAbstract<Controller>();
     RegisterAbstract<DudaController>();
+    RegisterAbstract<Spatial>();
+    RegisterConcrete<Node>();
+    RegisterAbstract<RenderState>();
+    RegisterAbstract<EffectState>();
 }
 
 }  // namespace Vesk

@@ -1,0 +1,238 @@
+#include "engine/core/Node.h"
+
+#include "engine/core/Formatters.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+
+#include <algorithm>
+
+namespace Vesk {
+
+constinit const TypeRecord Node::TYPE("Node", &Spatial::TYPE);
+
+Node::Node(std::int32_t quantity, std::int32_t growBy)
+    : m_children(static_cast<std::size_t>(std::max(quantity, 0))), m_growBy(growBy)
+{
+}
+
+Node::~Node()
+{
+    for (std::int32_t i = 0; i < GetQuantity(); ++i) DetachChildAt(i);
+}
+
+// To index + the grow step slots, at least index + 1. The step may come from a stream, so the
+// slots one growth adds are bounded.
+void Node::Grow(std::int32_t index)
+{
+    constexpr std::int32_t maxStep = 1 << 16;
+    const std::int64_t step = std::clamp(m_growBy, 1, maxStep);
+    const std::int64_t wanted = std::int64_t{index} + step;
+    m_children.resize(static_cast<std::size_t>(wanted));
+}
+
+std::int32_t Node::AttachChild(Spatial* child)
+{
+    if (!child || child->GetParent()) return -1;
+    child->SetParent(this);
+    ++m_used;
+    auto empty = std::find(m_children.begin(), m_children.end(), nullptr);
+    if (empty != m_children.end()) {
+        *empty = child;
+        return static_cast<std::int32_t>(empty - m_children.begin());
+    }
+    const std::int32_t index = GetQuantity();
+    Grow(index);
+    m_children[static_cast<std::size_t>(index)] = child;
+    return index;
+}
+
+std::int32_t Node::DetachChild(Spatial* child)
+{
+    if (!child) return -1;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return -1;
+    const std::int32_t index = static_cast<std::int32_t>(it - m_children.begin());
+    child->SetParent(nullptr);
+    *it = nullptr;  // may destroy the child
+    --m_used;
+    return index;
+}
+
+Pointer<Spatial> Node::DetachChildAt(std::int32_t index)
+{
+    if (index < 0 || index >= GetQuantity()) return nullptr;
+    Pointer<Spatial> child = std::move(m_children[static_cast<std::size_t>(index)]);
+    if (child) {
+        child->SetParent(nullptr);
+        --m_used;
+    }
+    return child;
+}
+
+Pointer<Spatial> Node::SetChild(std::int32_t index, Spatial* child)
+{
+    if (index < 0) return nullptr;
+    if (index >= GetQuantity()) {
+        Grow(index);
+        if (child) {
+            child->SetParent(this);
+            ++m_used;
+        }
+        m_children[static_cast<std::size_t>(index)] = child;
+        return nullptr;
+    }
+    Pointer<Spatial>& slot = m_children[static_cast<std::size_t>(index)];
+    Pointer<Spatial> previous = slot;
+    if (previous) {
+        previous->SetParent(nullptr);
+        --m_used;
+    }
+    if (child) {
+        child->SetParent(this);
+        ++m_used;
+    }
+    slot = child;
+    return previous;
+}
+
+Pointer<Spatial> Node::GetChild(std::int32_t index) const
+{
+    return index < 0 || index >= GetQuantity() ? nullptr : m_children[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------- traversals
+
+void Node::UpdateWorldTransform(float time)
+{
+    Spatial::UpdateWorldTransform(time);
+    for (const Pointer<Spatial>& child : m_children) {
+        if (!child) continue;
+        child->UpdateWorldTransform(time);
+        child->UpdateWorldBound();
+    }
+}
+
+void Node::UpdateWorldBound()
+{
+    bool first = true;
+    for (const Pointer<Spatial>& child : m_children) {
+        if (!child) continue;
+        WorldBound() = first ? child->WorldBound() : MergeSpheres(WorldBound(), child->WorldBound());
+        first = false;
+    }
+}
+
+void Node::Draw(Renderer& renderer)
+{
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) DrawIfVisible(renderer, *child);
+}
+
+void Node::Pick(const Vector3& origin, const Vector3& direction, PickArray& results)
+{
+    if (!RayIntersectsSphere(origin, direction, WorldBound())) return;
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) child->Pick(origin, direction, results);
+}
+
+void Node::UpdateRenderStates(RenderStateStack& stack)
+{
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) PropagateRenderStates(&stack, *child);
+}
+
+Object* Node::GetObjectByName(const char* name)
+{
+    if (Object* found = Spatial::GetObjectByName(name)) return found;
+    for (const Pointer<Spatial>& child : m_children)
+        if (child)
+            if (Object* found = child->GetObjectByName(name)) return found;
+    return nullptr;
+}
+
+void Node::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    Spatial::GetAllObjectsByName(name, found);
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) child->GetAllObjectsByName(name, found);
+}
+
+// ---------------------------------------------------------------- scene stream
+
+void Node::Load(Stream& stream, StreamLink& link)
+{
+    Spatial::Load(stream, link);
+    stream.Read(m_growBy);
+    if (stream.GetVersion() == 100) {
+        std::int32_t usedOfThatVersion = 0;
+        stream.Read(usedOfThatVersion);
+    }
+    std::int32_t quantity = 0;
+    stream.Read(quantity);
+    quantity = std::max(quantity, 0);  // a negative quantity reads as none
+    if (static_cast<std::size_t>(quantity) > stream.BytesLeft() / 4) {
+        stream.Fail();
+        quantity = 0;
+    }
+    for (std::int32_t i = 0; i < quantity; ++i) stream.ReadLink(link);
+    m_children.assign(static_cast<std::size_t>(quantity), nullptr);
+    m_used = 0;
+}
+
+// A slot whose id names no spatial, or a spatial that another node holds already, stays empty:
+// a child has one parent.
+void Node::Link(Stream& stream, StreamLink& link)
+{
+    Spatial::Link(stream, link);
+    for (std::int32_t i = 0; i < GetQuantity(); ++i) {
+        Spatial* child = stream.Resolve<Spatial>(link);
+        if (child && (child->GetParent() || Stream::Owns(*child, *this))) child = nullptr;
+        SetChild(i, child);
+    }
+}
+
+bool Node::Register(Stream& stream)
+{
+    if (!Spatial::Register(stream)) return false;
+    for (const Pointer<Spatial>& child : m_children) stream.RegisterRef(child);
+    return true;
+}
+
+void Node::Save(Stream& stream) const
+{
+    Spatial::Save(stream);
+    stream.Write(m_growBy);
+    stream.Write(GetQuantity());
+    for (const Pointer<Spatial>& child : m_children) stream.WriteLink(child);
+}
+
+std::int32_t Node::GetDiskUsed() const { return Spatial::GetDiskUsed() + 8 + 4 * GetQuantity(); }
+
+std::int32_t Node::GetMemoryUsed() const
+{
+    return Spatial::GetMemoryUsed() + static_cast<std::int32_t>(sizeof(Node) - sizeof(Spatial)) + 4 * GetQuantity();
+}
+
+void Node::VisitOwned(const std::function<void(const Object*)>& visit) const
+{
+    Spatial::VisitOwned(visit);
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) visit(child.Get());
+}
+
+std::unique_ptr<StringTree> Node::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<Node>(*this);
+    auto tree = std::make_unique<StringTree>(4, 1, 1, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetString(1, FormatInt("quantity =", GetQuantity()));
+    tree->SetString(2, FormatInt("used =", m_used));
+    tree->SetString(3, FormatInt("grow by =", m_growBy));
+    tree->SetChild(0, StringTree::Collapsed<Spatial>(*this));
+    int i = 1;
+    for (const Pointer<Spatial>& child : m_children)
+        if (child) tree->SetChild(i++, child->DumpFields(false));
+    return tree;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,378 @@
+#include "engine/core/Spatial.h"
+
+#include "engine/core/Controller.h"
+#include "engine/core/Formatters.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+#include "engine/effects/EffectState.h"
+#include "engine/render/RenderState.h"
+#include "foundation/AffineDecomposition.h"
+
+#include <algorithm>
+
+namespace Vesk {
+
+constinit const TypeRecord Spatial::TYPE("Spatial", &Object::TYPE);
+
+namespace {
+
+Matrix4 RotationMatrix4(const Quaternion& q) { return Matrix4FromRotation(q.ToRotationMatrix()); }
+
+// T R(rotate) R(s^-1) S R(s), the local and the offset transform alike.
+Matrix4 Compose(const Vector3& translate, const Quaternion& rotate, const Vector3& scale, const Quaternion& scaleRotation)
+{
+    Matrix4 m = TranslationMatrix4(translate) * RotationMatrix4(rotate);
+    return ApplyScaleRotation(scaleRotation, m, scale);
+}
+
+void Read(Stream& stream, Quaternion& q)
+{
+    stream.Read(q.w);
+    stream.Read(q.x);
+    stream.Read(q.y);
+    stream.Read(q.z);
+}
+void Read(Stream& stream, Vector3& v)
+{
+    stream.Read(v.x);
+    stream.Read(v.y);
+    stream.Read(v.z);
+}
+void Write(Stream& stream, const Quaternion& q)
+{
+    stream.Write(q.w);
+    stream.Write(q.x);
+    stream.Write(q.y);
+    stream.Write(q.z);
+}
+void Write(Stream& stream, const Vector3& v)
+{
+    stream.Write(v.x);
+    stream.Write(v.y);
+    stream.Write(v.z);
+}
+
+}  // namespace
+
+Spatial::Spatial()
+{
+    AddParam(PARAM_LOCAL_TRANSLATE, &m_localTranslate);
+    AddParam(PARAM_LOCAL_ROTATE, &m_localRotate);
+    AddParam(PARAM_LOCAL_SCALE, &m_localScale);
+    AddParam(PARAM_LOCAL_SCALE_ROTATION, &m_localScaleRotation);
+    AddParam(PARAM_VISIBLE, &m_visible);
+}
+
+Spatial::~Spatial()
+{
+    // Someone else may still hold an effect; it must not keep pointing at a freed node.
+    for (EffectState* e = m_effects.Get(); e; e = e->GetNext())
+        if (e->GetOwner() == this) e->SetOwner(nullptr);
+    m_effects = nullptr;
+    m_states.clear();
+}
+
+// ---------------------------------------------------------------- scene stream
+
+void Spatial::Load(Stream& stream, StreamLink& link)
+{
+    Object::Load(stream, link);
+    Read(stream, m_localRotate);
+    Read(stream, m_localTranslate);
+    Read(stream, m_localScale);
+    Read(stream, m_localScaleRotation);
+    stream.Read(m_visible);
+    Read(stream, m_offsetRotate);
+    Read(stream, m_offsetTranslate);
+    Read(stream, m_offsetScale);
+    Read(stream, m_offsetScaleRotation);
+    stream.ReadLink(link);  // effect chain
+    std::int32_t count = 0;
+    stream.ReadCount(count, 4);
+    for (std::int32_t i = 0; i < count; ++i) stream.ReadLink(link);
+    m_states.assign(static_cast<std::size_t>(count), nullptr);
+}
+
+// The entries take the queued states in stored order. One that names no render state is dropped:
+// an empty entry has no type to push or update.
+void Spatial::Link(Stream& stream, StreamLink& link)
+{
+    Object::Link(stream, link);
+    stream.LinkOwned(link, m_effects, *this);
+    for (Pointer<RenderState>& entry : m_states) stream.LinkOwned(link, entry, *this);
+    std::erase(m_states, nullptr);
+}
+
+bool Spatial::Register(Stream& stream)
+{
+    if (!Object::Register(stream)) return false;
+    stream.RegisterRef(m_effects);
+    for (const Pointer<RenderState>& state : m_states) stream.RegisterRef(state);
+    return true;
+}
+
+void Spatial::Save(Stream& stream) const
+{
+    Object::Save(stream);
+    Write(stream, m_localRotate);
+    Write(stream, m_localTranslate);
+    Write(stream, m_localScale);
+    Write(stream, m_localScaleRotation);
+    stream.Write(m_visible);
+    Write(stream, m_offsetRotate);
+    Write(stream, m_offsetTranslate);
+    Write(stream, m_offsetScale);
+    Write(stream, m_offsetScaleRotation);
+    stream.WriteLink(m_effects);
+    stream.Write(static_cast<std::int32_t>(m_states.size()));
+    for (const Pointer<RenderState>& state : m_states) stream.WriteLink(state);
+}
+
+std::int32_t Spatial::GetDiskUsed() const
+{
+    return Object::GetDiskUsed() + 121 + 4 * static_cast<std::int32_t>(m_states.size());
+}
+
+std::int32_t Spatial::GetMemoryUsed() const
+{
+    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
+           static_cast<std::int32_t>(sizeof(Spatial) + m_states.size() * sizeof(Pointer<RenderState>));
+}
+
+void Spatial::VisitOwned(const std::function<void(const Object*)>& visit) const
+{
+    Object::VisitOwned(visit);
+    if (m_effects) visit(m_effects.Get());
+    for (const Pointer<RenderState>& state : m_states) visit(state.Get());
+}
+
+std::unique_ptr<StringTree> Spatial::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<Spatial>(*this);
+    auto tree = std::make_unique<StringTree>(12, 1, 1, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetString(1, FormatVector3("local translate =", m_localTranslate));
+    tree->SetString(2, FormatQuaternion("local rotate =", m_localRotate));
+    tree->SetString(3, FormatVector3("local scale =", m_localScale));
+    tree->SetString(4, FormatQuaternion("local scale rotation =", m_localScaleRotation));
+    tree->SetString(5, FormatVector3("offset translate =", m_offsetTranslate));
+    tree->SetString(6, FormatQuaternion("offset rotate =", m_offsetRotate));
+    tree->SetString(7, FormatVector3("offset scale =", m_offsetScale));
+    tree->SetString(8, FormatQuaternion("offset scale rotation =", m_offsetScaleRotation));
+    tree->SetString(9, FormatBound("node bound =", m_worldBound));
+    tree->SetString(10, FormatBool("force cull =", m_forceCull));
+    tree->SetString(11, FormatBool("visible =", m_visible));
+    tree->SetChild(0, StringTree::Collapsed<Object>(*this));
+    int child = 1;
+    if (m_effects) {
+        auto list = std::make_unique<StringTree>(1, 1, 0, 1);
+        list->SetString(0, CopyString("Effect States"));
+        int i = 0;
+        for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) list->SetChild(i++, e->DumpFields(false));
+        tree->SetChild(child++, std::move(list));
+    }
+    if (!m_states.empty()) {
+        auto list = std::make_unique<StringTree>(1, 1, 0, 1);
+        list->SetString(0, CopyString("Render States"));
+        int i = 0;
+        for (const Pointer<RenderState>& state : m_states) list->SetChild(i++, state->DumpFields(false));
+        tree->SetChild(child, std::move(list));
+    }
+    return tree;
+}
+
+// A node writes no Duzoduda chunks and binds no files; its effects expose theirs.
+std::int32_t Spatial::SaveDudaState(ChunkWriterC&) { return 0; }
+std::int32_t Spatial::LoadDudaState(ChunkReaderC&) { return 0; }
+std::int32_t Spatial::InitDudaState(DudaRenderContext*) { return 0; }
+void Spatial::ExposeFileParams(DudaRenderContext*) {}
+
+std::int32_t Spatial::ExposeParams(DudaRenderContext*)
+{
+    for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->OnExposeParams();
+    return 0;
+}
+
+Object* Spatial::GetObjectByName(const char* name)
+{
+    if (Object* found = Object::GetObjectByName(name)) return found;
+    for (const Pointer<RenderState>& state : m_states)
+        if (Object* found = state->GetObjectByName(name)) return found;
+    return nullptr;
+}
+
+void Spatial::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    Object::GetAllObjectsByName(name, found);
+    for (const Pointer<RenderState>& state : m_states) state->GetAllObjectsByName(name, found);
+}
+
+// ---------------------------------------------------------------- update and draw
+
+void Spatial::Pick(const Vector3&, const Vector3&, PickArray&) {}
+
+void Spatial::DrawEffects(Renderer&)
+{
+    for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->Draw();
+}
+
+void Spatial::UpdateWorldTransform(float time)
+{
+    for (const Pointer<RenderState>& state : m_states) state->UpdateTime(time);
+    for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->UpdateTime(time);
+    for (Controller* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
+    const Matrix4 local = Compose(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation);
+    SetWorldMatrix(m_parent ? m_parent->m_world * local : local);
+}
+
+void Spatial::SetWorldMatrix(const Matrix4& world)
+{
+    m_world = world;
+    m_worldPartsCurrent = 0;
+    UpdateWorldParts();
+    m_worldTranslate = m_partTranslation;
+    m_worldRotate = m_partRotation;
+    m_worldScale = std::max({m_partScale.x, m_partScale.y, m_partScale.z});
+}
+
+void Spatial::BuildOffsetWorldMatrix(Matrix4& out) const
+{
+    out = m_world * Compose(m_offsetTranslate, m_offsetRotate, m_offsetScale, m_offsetScaleRotation);
+}
+
+// The decomposition is W = T F R(q) U K U^T with U = R(u). Its q turns the way the engine's
+// quaternions do, so the rotation is R(q) itself, times the sign F. The engine scales along
+// R(s^-1) K R(s), which is U K U^T for s = u^-1, that is (-u.w, u.x, u.y, u.z).
+void Spatial::UpdateWorldParts()
+{
+    if (m_worldPartsCurrent) return;
+    AffineDecomposition parts;
+    DecomposeAffine(m_world, parts);
+    m_partTranslation = {parts.t.x, parts.t.y, parts.t.z};
+    m_partRotation = Quaternion(parts.q.w, parts.q.x, parts.q.y, parts.q.z).ToRotationMatrix() * parts.f;
+    m_partScale = {parts.k.x, parts.k.y, parts.k.z};
+    m_partScaleRotation = Quaternion(-parts.u.w, parts.u.x, parts.u.y, parts.u.z);
+    m_worldPartsCurrent = 1;
+}
+
+void Spatial::DrawIfVisible(Renderer& renderer, Spatial& spatial)
+{
+    if (spatial.m_forceCull) return;
+    if (spatial.m_visible) spatial.Draw(renderer);
+}
+
+void Spatial::UpdateFromRoot(float time)
+{
+    std::vector<Spatial*> path;
+    for (Spatial* s = m_parent; s; s = s->m_parent) path.push_back(s);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) (*it)->Spatial::UpdateWorldTransform(time);
+    UpdateWorldTransform(time);
+    UpdateWorldBound();
+    PropagateBoundToRoot();
+}
+
+void Spatial::PropagateBoundToRoot()
+{
+    for (Spatial* s = m_parent; s; s = s->m_parent) s->UpdateWorldBound();
+}
+
+void Spatial::UpdateTransformAndBound(float time, bool initiator)
+{
+    UpdateWorldTransform(time);
+    UpdateWorldBound();
+    if (initiator) PropagateBoundToRoot();
+}
+
+// ---------------------------------------------------------------- render states
+
+void Spatial::PropagateRenderStates(RenderStateStack* stack, Spatial& spatial)
+{
+    if (stack) {
+        for (const Pointer<RenderState>& state : spatial.m_states) RenderState::PushStack(*stack, state.Get());
+        spatial.UpdateRenderStates(*stack);
+        for (const Pointer<RenderState>& state : spatial.m_states) RenderState::PopStack(*stack, state.Get());
+        return;
+    }
+    std::vector<Spatial*> path;  // this node first, the root last
+    for (Spatial* s = &spatial; s; s = s->m_parent) path.push_back(s);
+    auto own = std::make_unique<RenderStateStack>();
+    RenderState::InitStack(*own);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        for (const Pointer<RenderState>& state : (*it)->m_states) RenderState::PushStack(*own, state.Get());
+    spatial.UpdateRenderStates(*own);
+    for (Spatial* s : path)
+        for (const Pointer<RenderState>& state : s->m_states) RenderState::PopStack(*own, state.Get());
+}
+
+Pointer<RenderState> Spatial::SetRenderState(RenderState* state)
+{
+    if (!state) return nullptr;
+    const std::int32_t type = state->GetStateType();
+    for (Pointer<RenderState>& entry : m_states) {
+        if (entry->GetStateType() != type) continue;
+        Pointer<RenderState> old = entry;
+        entry = state;
+        return old;
+    }
+    m_states.insert(m_states.begin(), Pointer<RenderState>(state));
+    return nullptr;
+}
+
+Pointer<RenderState> Spatial::GetRenderState(std::int32_t type) const
+{
+    for (const Pointer<RenderState>& entry : m_states)
+        if (entry->GetStateType() == type) return entry;
+    return nullptr;
+}
+
+Pointer<RenderState> Spatial::RemoveRenderState(std::int32_t type)
+{
+    auto it = std::find_if(m_states.begin(), m_states.end(),
+                           [type](const Pointer<RenderState>& entry) { return entry->GetStateType() == type; });
+    if (it == m_states.end()) return nullptr;
+    Pointer<RenderState> old = std::move(*it);
+    m_states.erase(it);
+    return old;
+}
+
+// ---------------------------------------------------------------- effect states
+
+EffectState* Spatial::GetEffectStates() const { return m_effects.Get(); }
+
+bool Spatial::HasEffectState(const EffectState* effect) const
+{
+    for (EffectState* e = m_effects.Get(); e; e = e->GetNext())
+        if (e == effect) return true;
+    return false;
+}
+
+bool Spatial::AttachEffectState(EffectState* effect)
+{
+    if (!effect || effect->GetOwner()) return false;
+    if (!m_effects) {
+        m_effects = effect;
+    } else {
+        EffectState* last = m_effects.Get();
+        while (last->GetNext()) last = last->GetNext();
+        last->SetNext(effect);
+    }
+    effect->SetOwner(this);
+    return true;
+}
+
+bool Spatial::DetachEffectState(EffectState* effect)
+{
+    if (!effect || !m_effects) return false;
+    EffectState* previous = nullptr;
+    EffectState* e = m_effects.Get();
+    while (e && e != effect) previous = std::exchange(e, e->GetNext());
+    if (!e) return false;
+    Pointer<EffectState> keep = effect;  // alive until its links are cleared
+    effect->SetOwner(nullptr);
+    if (previous) previous->SetNext(effect->GetNext());
+    else m_effects = effect->GetNext();
+    effect->SetNext(nullptr);
+    return true;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,93 @@
+#include "engine/effects/EffectState.h"
+
+#include "engine/core/Controller.h"
+#include "engine/core/Formatters.h"
+#include "engine/core/Spatial.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+
+namespace Vesk {
+
+constinit const TypeRecord EffectState::TYPE("EffectState", &Object::TYPE);
+
+void EffectState::Load(Stream& stream, StreamLink& link)
+{
+    Object::Load(stream, link);
+    stream.ReadLink(link);  // owner
+    stream.ReadLink(link);  // next
+}
+
+void EffectState::Link(Stream& stream, StreamLink& link)
+{
+    Object::Link(stream, link);
+    m_owner = stream.Resolve<Spatial>(link);
+    stream.LinkOwned(link, m_next, *this);
+}
+
+// The owner link is plain, so it may only name the node whose chain holds this effect: that node
+// clears it when it goes. A stream can name any node, which could be freed first.
+void EffectState::AfterLink()
+{
+    if (m_owner && !m_owner->HasEffectState(this)) m_owner = nullptr;
+}
+
+bool EffectState::Register(Stream& stream)
+{
+    if (!Object::Register(stream)) return false;
+    if (m_owner) m_owner->Register(stream);
+    stream.RegisterRef(m_next);
+    return true;
+}
+
+void EffectState::Save(Stream& stream) const
+{
+    Object::Save(stream);
+    stream.WriteLink(m_owner);
+    stream.WriteLink(m_next);
+}
+
+std::int32_t EffectState::GetDiskUsed() const { return Object::GetDiskUsed() + 8; }
+
+std::int32_t EffectState::GetMemoryUsed() const
+{
+    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
+           static_cast<std::int32_t>(sizeof(EffectState));
+}
+
+std::unique_ptr<StringTree> EffectState::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<EffectState>(*this);
+    auto tree = std::make_unique<StringTree>(1, 1, 1, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetChild(0, StringTree::Collapsed<Object>(*this));
+    return tree;
+}
+
+Object* EffectState::GetObjectByName(const char* name)
+{
+    if (Object* found = Object::GetObjectByName(name)) return found;
+    if (m_owner)
+        if (Object* found = m_owner->GetObjectByName(name)) return found;
+    return m_next ? m_next->GetObjectByName(name) : nullptr;
+}
+
+void EffectState::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    Object::GetAllObjectsByName(name, found);
+    if (m_owner) m_owner->GetAllObjectsByName(name, found);
+    if (m_next) m_next->GetAllObjectsByName(name, found);
+}
+
+void EffectState::VisitOwned(const std::function<void(const Object*)>& visit) const
+{
+    Object::VisitOwned(visit);
+    if (m_next) visit(m_next.Get());
+}
+
+bool EffectState::UpdateTime(float time)
+{
+    for (Controller* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
+    return true;
+}
+
+}  // namespace Vesk
