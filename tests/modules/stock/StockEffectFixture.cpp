@@ -1,0 +1,79 @@
+#include "tests/modules/stock/StockEffectFixture.h"
+
+#include "kit/core/ClassDescC.h"
+#include "startup/modules/LoadPlugin.h"
+#include "startup/player/MemoryDocumentReader.h"
+
+#include <GL/gl.h>
+
+#include <map>
+#include <string>
+
+EffectPluginC* StockEffectTest::CreateEffect(const char* module)
+{
+    static std::map<std::string, const PluginClass::ClassDescC*> loaded;
+    const PluginClass::ClassDescC*& desc = loaded[module];
+    if (!desc)
+        LoadPluginResource(module, [&desc](const PluginClass::ClassDescC* d) { desc = d; });
+    return desc ? dynamic_cast<EffectPluginC*>(desc->create()) : nullptr;
+}
+
+bool StockEffectTest::OpenDevice(int width, int height, const Rect2C& layout)
+{
+    m_device = new GraphicsDeviceC;
+    m_devices = new DeviceSetC;
+    m_devices->add(m_device);
+    if (!m_device->init(nullptr, nullptr, 123, DEVICE_MODE_WINDOWED, width, height, 0, nullptr))
+        return false;
+    m_device->get_viewport()->set_layout(layout);
+    m_device->get_viewport()->set_view(layout);
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+void StockEffectTest::TearDown()
+{
+    delete m_devices;
+}
+
+uint32_t StockEffectTest::LoadParams(EffectPluginC* effect, const std::function<void(ChunkWriterC&)>& fields)
+{
+    ChunkWriterC writer;
+    writer.open_memory("FX", 2);
+    writer.begin_chunk(1, 1);
+    effect->EffectPluginC::save(&writer);
+    fields(writer);
+    writer.end_chunk();
+    EXPECT_EQ(writer.close(), IO_OK);
+    MemoryDocumentReader reader(nullptr);
+    EXPECT_EQ(reader.OpenMemory(writer.get_data(), static_cast<int32_t>(writer.get_size()), "FX", 2), IO_OK);
+    EXPECT_EQ(reader.open_chunk(), IO_OK);
+    return effect->load(&reader);
+}
+
+void StockEffectTest::FillPixels(int x, int y, int width, int height, float r, float g, float b)
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<uint8_t> StockEffectTest::Frame(EffectPluginC* effect, double seconds, const std::function<void()>& paint)
+{
+    m_device->make_current();
+    m_device->begin_frame();
+    m_device->clear(DEVICE_CLEAR_ALL, RgbaC(0, 0, 0, 1), 1.0f, 0);
+    if (paint)
+        paint();
+    m_device->push_state();
+    effect->render(static_cast<int32_t>(m_time_base.to_ticks(seconds, 1.0)), m_devices, &m_time_base);
+    m_device->pop_state();
+    std::vector<uint8_t> pixels(std::size_t(m_width) * m_height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m_device->end_frame();
+    return pixels;
+}
