@@ -107,8 +107,15 @@ int32_t DemoPlayer::FinishLoad(ChunkReaderC* reader, uint32_t open_result)
 int32_t DemoPlayer::ReadDocument(ChunkReaderC* reader)
 {
     PluginRegistryC* factory = reader->get_factory();
+    // A read before Init, or without LoadDocument, still has somewhere to put what it finds.
     if (m_device_set == nullptr) {
-        m_device_set = new DeviceSetC();  // a load before Init still has somewhere to put devices
+        m_device_set = new DeviceSetC();
+    }
+    if (m_composition == nullptr) {
+        m_composition = new CompositionC();
+    }
+    if (m_file_list == nullptr) {
+        m_file_list = new FileListC();
     }
     if (m_progress != nullptr) {
         m_progress(0.0f);

@@ -1,8 +1,13 @@
 #include "kit/core/ClassDescC.h"
+#include "kit/core/CompositionC.h"
+#include "kit/core/DeviceSetC.h"
+#include "kit/core/DocumentFormat.h"
+#include "kit/core/DocumentWriterC.h"
 #include "kit/core/EffectPluginC.h"
 #include "kit/core/ImportableC.h"
 #include "kit/core/StockClasses.h"
 #include "startup/player/DemoPlayer.h"
+#include "startup/player/MemoryDocumentReader.h"
 #include "tests/startup/player/FakeClasses.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +69,28 @@ TEST(DemoPlayerSetup, AnUnusedPlayerReleasesNothingButItsRegistry)
     EXPECT_EQ(player.GetFileList(), nullptr);
     EXPECT_EQ(player.GetDeviceSet(), nullptr);
     EXPECT_EQ(player.GetTimeBase(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DemoPlayerSetup, ReadingBeforeInitHasADocumentToFill)
+{
+    DemoPlayer player;
+    player.RegisterClassDesc(fake_graphics_device_desc());
+    DocumentWriterC w;
+    w.open_memory();
+    w.write_device(OPENGL_DEVICE_CLASS_ID, "OpenGL Device Driver");
+    CompositionC c;
+    c.set_length(99);
+    w.write_composition(&c);
+    MemoryDocumentReader reader(player.GetRegistry());
+    ASSERT_EQ(reader.OpenMemory(w.get_data(), int32_t(w.get_size()), DOCUMENT_SIGNATURE, DOCUMENT_SIGNATURE_LENGTH), 0u);
+    EXPECT_EQ(player.ReadDocument(&reader), 0);
+    ASSERT_NE(player.GetComposition(), nullptr);
+    EXPECT_EQ(player.GetComposition()->get_length(), 99);
+    EXPECT_EQ(player.GetDeviceSet()->get_count(), 1);
 }
 
 } // namespace
