@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = (Vesk::Test::RegisterTestClasses(), true);
+    static const bool registered = (Vesk::Fixture::RegisterTestClasses(), true);
     (void)registered;
     if (size > 1 << 20) return 0;
     const std::int32_t live = Vesk::Object::GetLiveCount();

@@ -4,6 +4,8 @@
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
 
+#include <unordered_set>
+
 namespace Vesk {
 
 constinit const TypeRecord Controller::TYPE("Controller", &Object::TYPE);
@@ -29,14 +31,16 @@ void Controller::Link(Stream& stream, StreamLink& link)
     stream.LinkOwned(link, m_next, *this);
 }
 
-// The back link is plain, so it may only name the object whose list holds this controller: that
-// object clears it when it goes. A stream can name any object, which could be freed first.
-void Controller::AfterLink()
+void Controller::DropUnlistedBackLinks(const std::vector<Object*>& loaded)
 {
-    if (!m_object) return;
-    Controller* c = m_object->GetControllers();
-    while (c && c != this) c = c->GetNext();
-    if (!c) m_object = nullptr;
+    // Each chain is walked once: a walk stops where an earlier one passed, so shared tails of a
+    // malformed stream cannot make this quadratic (their back links may be dropped: null is safe).
+    std::unordered_set<const Controller*> seen, listed;
+    for (Object* object : loaded)
+        for (Controller* c = object->GetControllers(); c && seen.insert(c).second; c = c->GetNext())
+            if (c->m_object == object) listed.insert(c);
+    for (Object* object : loaded)
+        if (Controller* c = As<Controller>(object); c && c->m_object && !listed.count(c)) c->m_object = nullptr;
 }
 
 bool Controller::Register(Stream& stream)

@@ -13,7 +13,6 @@ public:
 
     void Load(Stream& stream, StreamLink& link) override;
     void Link(Stream& stream, StreamLink& link) override;
-    void AfterLink() override;
     bool Register(Stream& stream) override;
     void Save(Stream& stream) const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
@@ -27,6 +26,10 @@ public:
     Object* GetObject() const { return m_object; }
     Controller* GetNext() const { return m_next.Get(); }
     void SetNext(Controller* next) { m_next = next; }
+
+    // After a load: the back link is plain, so it may only name the object whose list holds the
+    // controller (that object clears it when it goes); a stream can name any object.
+    static void DropUnlistedBackLinks(const std::vector<Object*>& loaded);
 
     std::int32_t GetRepeatType() const { return m_repeatType; }
     void SetRepeatType(std::int32_t repeatType) { m_repeatType = repeatType; }

@@ -1,5 +1,6 @@
 #include "engine/core/Stream.h"
 
+#include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
@@ -254,8 +255,12 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
     m_in = nullptr;
     m_size = m_pos = 0;
     if (loaded) {
-        for (auto& [oldId, link] : m_linkMap) link->GetObject()->Link(*this, *link);
-        for (auto& [oldId, link] : m_linkMap) link->GetObject()->AfterLink();
+        std::vector<Object*> loadedObjects;
+        for (auto& [oldId, link] : m_linkMap) {
+            link->GetObject()->Link(*this, *link);
+            loadedObjects.push_back(link->GetObject());
+        }
+        Controller::DropUnlistedBackLinks(loadedObjects);
     } else {
         Clear();  // a failed load is no scene; the links free what was read
     }

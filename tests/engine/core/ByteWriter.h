@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Vesk::Test {
+namespace Vesk::Fixture {
 
 struct Bytes {
     std::vector<std::uint8_t> data;
@@ -46,4 +46,4 @@ struct Bytes {
     std::int32_t Size() const { return static_cast<std::int32_t>(data.size()); }
 };
 
-}  // namespace Vesk::Test
+}  // namespace Vesk::Fixture

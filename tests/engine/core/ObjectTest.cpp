@@ -12,9 +12,9 @@
 namespace Vesk {
 namespace {
 
-using Test::TestController;
-using Test::TestDudaController;
-using Test::Thing;
+using Fixture::TestController;
+using Fixture::TestDudaController;
+using Fixture::Thing;
 
 TEST(TypeRecord, AncestorsAndNames)
 {

@@ -13,8 +13,8 @@
 namespace Vesk {
 namespace {
 
-using Test::TestController;
-using Test::Thing;
+using Fixture::TestController;
+using Fixture::Thing;
 
 // The kit's reader reads files: the chunks go through a temporary one.
 class DudaChunks {
@@ -50,7 +50,7 @@ class StreamDudaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Vesk::Test::RegisterTestClasses();
+        Vesk::Fixture::RegisterTestClasses();
         a = new Thing;
         b = new Thing;
         a->child = b;

@@ -14,16 +14,16 @@
 namespace Vesk {
 namespace {
 
-using Test::Bytes;
-using Test::TestController;
-using Test::TestDudaController;
-using Test::Thing;
+using Fixture::Bytes;
+using Fixture::TestController;
+using Fixture::TestDudaController;
+using Fixture::Thing;
 
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Vesk::Test::RegisterTestClasses();
+        Vesk::Fixture::RegisterTestClasses();
         m_live = Object::GetLiveCount();
     }
     // Nothing a test built or loaded may outlive it.

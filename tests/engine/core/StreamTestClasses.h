@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace Vesk::Test {
+namespace Vesk::Fixture {
 
 // Object part plus a counted list of int32 values, one owned child and two foundation values.
 class Thing : public Object {
@@ -99,4 +99,4 @@ inline void RegisterTestClasses()
     RegisterConcrete<TestDudaController>();
 }
 
-}  // namespace Vesk::Test
+}  // namespace Vesk::Fixture

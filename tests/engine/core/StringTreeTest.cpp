@@ -11,8 +11,8 @@
 namespace Vesk {
 namespace {
 
-using Test::TestController;
-using Test::Thing;
+using Fixture::TestController;
+using Fixture::Thing;
 
 TEST(StringTree, SettingPastTheEndGrowsByTheStep)
 {
