@@ -43,6 +43,8 @@ public:
     // Scene stream. Each class reads, links, registers and writes its base part first.
     virtual void Load(Stream& stream, StreamLink& link);
     virtual void Link(Stream& stream, StreamLink& link);
+    // Runs on every loaded object once all are linked, for checks that need other objects' links.
+    virtual void AfterLink() {}
     virtual bool Register(Stream& stream);
     virtual void Save(Stream& stream) const;
     virtual std::unique_ptr<StringTree> DumpFields(bool expand);

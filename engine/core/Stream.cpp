@@ -261,6 +261,7 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
             loadedObjects.push_back(link->GetObject());
         }
         Controller::DropUnlistedBackLinks(loadedObjects);
+        for (Object* object : loadedObjects) object->AfterLink();
     } else {
         Clear();  // a failed load is no scene; the links free what was read
     }
