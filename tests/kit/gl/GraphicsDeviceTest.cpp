@@ -112,3 +112,34 @@ TEST_F(Device, BeginFrameUndoesTheLastFramesViewportAndScissor)
     EXPECT_EQ(vp[3], 30);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
+
+TEST(OpenGLDevice, FullscreenLetterboxesTheViewKeepingItsAspect)
+{
+    GraphicsDeviceC device;
+    device.get_viewport()->set_layout({0, 0, 320, 200});
+    device.get_viewport()->set_view({0, 0, 320, 200});
+    ASSERT_TRUE(device.init(nullptr, nullptr, 123, DEVICE_MODE_FULLSCREEN, 320, 200, 0, nullptr));
+    const int w = device.get_window()->get_width(), h = device.get_window()->get_height();
+    ASSERT_GE(w, 320);
+    ASSERT_GE(h, 200);
+    device.begin_frame();
+    device.clear(DEVICE_CLEAR_ALL, {0, 0, 0, 1}, 1.0f, 0);
+    device.get_viewport()->set_ortho({0, 0, 320, 200}, 0, 320, 200, 0, -1, 1);
+    glColor3f(1, 1, 1);
+    glRectf(0, 0, 320, 200);
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_NEAR(double(vp[2]) / vp[3], 1.6, 0.01);
+    EXPECT_TRUE(vp[2] == w || vp[3] == h);  // touches two opposite sides of the window
+    EXPECT_NEAR(vp[0] * 2 + vp[2], w, 1);   // centred
+    EXPECT_NEAR(vp[1] * 2 + vp[3], h, 1);
+    // The middle of the bar below or left of the view stays clear.
+    const int bar_x = vp[0] > 0 ? vp[0] / 2 : w / 2, bar_y = vp[0] > 0 ? h / 2 : vp[1] / 2;
+    unsigned char centre[4], bar[4];
+    glReadPixels(w / 2, h / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    glReadPixels(bar_x, bar_y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bar);
+    EXPECT_EQ(centre[0], 255);
+    if (vp[0] > 0 || vp[1] > 0) {
+        EXPECT_EQ(bar[0], 0);
+    }
+}

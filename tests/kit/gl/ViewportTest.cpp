@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,36 +82,30 @@ ViewportC make_viewport(const Case& c)
 
 } // namespace
 
-TEST(Viewport, OrthoPutsTheQuadWhereTheBoxSays)
+TEST(Viewport, BothProjectionsPutTheQuadWhereTheBoxSays)
 {
-    for (const Case& c : kCases) {
-        std::unique_ptr<DeviceWindowC> win(DeviceWindowC::create(DEVICE_MODE_WINDOWED, c.window_w, c.window_h, 0));
-        ASSERT_TRUE(win);
-        ViewportC vp = make_viewport(c);
-        clear_window(c.window_w, c.window_h);
-        vp.set_ortho(c.box, -1, 1, 1, -1, -1, 1);
-        draw_quad(0.5f, 0.5f, 0);
-        expect_quad_at(c.window_w, c.window_h, c.quad, c.what);
-        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST)) << c.what;
-    }
-}
-
-TEST(Viewport, PerspectivePutsTheQuadWhereTheBoxSays)
-{
-    for (const Case& c : kCases) {
-        std::unique_ptr<DeviceWindowC> win(DeviceWindowC::create(DEVICE_MODE_WINDOWED, c.window_w, c.window_h, 0));
-        ASSERT_TRUE(win);
-        ViewportC vp = make_viewport(c);
-        clear_window(c.window_w, c.window_h);
-        const float aspect = c.box.width() / c.box.height();
-        // With a 90 degree field of view, depth 2 shows half-heights of 2: the quad is half the box.
-        vp.set_perspective(c.box, 90, aspect, 1, 10);
-        draw_quad(aspect, 1, -2);
-        expect_quad_at(c.window_w, c.window_h, c.quad, c.what);
-        GLint mode = 0;
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        EXPECT_EQ(mode, GL_MODELVIEW) << c.what;
-    }
+    for (const bool ortho : {true, false})
+        for (const Case& c : kCases) {
+            const std::string what = std::string(ortho ? "ortho, " : "perspective, ") + c.what;
+            std::unique_ptr<DeviceWindowC> win(DeviceWindowC::create(DEVICE_MODE_WINDOWED, c.window_w, c.window_h, 0));
+            ASSERT_TRUE(win);
+            ViewportC vp = make_viewport(c);
+            clear_window(c.window_w, c.window_h);
+            const float aspect = c.box.width() / c.box.height();
+            if (ortho) {
+                vp.set_ortho(c.box, -1, 1, 1, -1, -1, 1);
+                draw_quad(0.5f, 0.5f, 0);
+            } else {
+                // A 90 degree field of view shows half-heights of 2 at depth 2: the quad is half the box.
+                vp.set_perspective(c.box, 90, aspect, 1, 10);
+                draw_quad(aspect, 1, -2);
+            }
+            expect_quad_at(c.window_w, c.window_h, c.quad, what.c_str());
+            EXPECT_EQ(bool(glIsEnabled(GL_SCISSOR_TEST)), ortho) << what;
+            GLint mode = 0;
+            glGetIntegerv(GL_MATRIX_MODE, &mode);
+            EXPECT_EQ(mode, GL_MODELVIEW) << what;
+        }
 }
 
 TEST(Viewport, OrthoScissorsClearsToTheBoxAndMapsLayoutStraight)
