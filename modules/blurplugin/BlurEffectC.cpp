@@ -59,6 +59,12 @@ GLuint Compile(GLenum kind, const char* source)
 
 } // namespace
 
+BlurEffectC::BlurEffectC()
+{
+    // The Gaussian's radius (about two standard deviations) in layout units; 0 leaves the frame.
+    m_group->add_param(FloatParamC::create_new(m_group, "Radius", 4.0f, PARAM_RADIUS, 1, true, 0.0f, 200.0f, 0.1f));
+}
+
 BlurEffectC::~BlurEffectC()
 {
     release_gl();
@@ -74,38 +80,6 @@ void BlurEffectC::release_gl()
     m_texture = 0;
     m_texture_width = m_texture_height = 0;
     m_failed = false;
-}
-
-void BlurEffectC::copy(EditableC* other)
-{
-    EffectPluginC::copy(other);
-    if (auto* from = dynamic_cast<BlurEffectC*>(other))
-        radius = from->radius;
-}
-
-uint32_t BlurEffectC::save(ChunkWriterC* writer)
-{
-    uint32_t result = EffectPluginC::save(writer);
-    result |= writer->write_u32(PARAM_VERSION);
-    result |= writer->write_f32(radius);
-    return result;
-}
-
-uint32_t BlurEffectC::load(ChunkReaderC* reader)
-{
-    uint32_t result = EffectPluginC::load(reader);
-    if (result != IO_OK)
-        return result;
-    uint32_t version = 0;
-    if ((result = reader->read_u32(version)) != IO_OK)
-        return result;
-    if (version != PARAM_VERSION)
-        return IO_ERROR;
-    float r = 0;
-    if ((result = reader->read_f32(r)) != IO_OK)
-        return result;
-    radius = r;
-    return IO_OK;
 }
 
 void BlurEffectC::initialize(int32_t, DeviceSetC*, TimeBaseC*)
@@ -155,7 +129,7 @@ bool BlurEffectC::build_program()
     return true;
 }
 
-void BlurEffectC::render(int32_t, DeviceSetC* devices, TimeBaseC*)
+void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
 {
     ViewportC* viewport = find_viewport(devices);
     if (!viewport)
@@ -164,6 +138,8 @@ void BlurEffectC::render(int32_t, DeviceSetC* devices, TimeBaseC*)
     const PixelRectC pixels = viewport->get_box_pixels(m_box);
     if (pixels.width <= 0 || pixels.height <= 0 || m_box.width() == 0.0f)
         return;
+    float radius = 0.0f;
+    param<FloatParamC>(PARAM_RADIUS)->get_val(ticks, radius);
     // The radius scales with the layout, so the picture looks the same at every window size.
     const float radius_px = std::fabs(radius * pixels.width / m_box.width());
     const int taps = std::min(static_cast<int>(std::ceil(radius_px)), MAX_TAPS);

@@ -2,6 +2,8 @@
 
 #include "modules/stock/StockEffectC.h"
 
+#include "kit/core/FloatParamC.h"
+
 #include <cstdint>
 
 // Blurs what the frame holds so far within the layer's layout rectangle: a separable Gaussian, one
@@ -12,22 +14,16 @@ public:
     static constexpr ClassKeyC CLASS_ID{0x47445053, 0x424C5552};
     static constexpr const char* CLASS_NAME = "Blur";
     static constexpr const char* DESCRIPTION = "Blurs what has been drawn so far";
-    static constexpr uint32_t PARAM_VERSION = 1;
+    enum : int32_t { PARAM_RADIUS = 0 };
     // The widest blur, in pixels either side; larger radii are clamped to it.
     static constexpr int MAX_TAPS = 64;
 
-    BlurEffectC() = default;
+    BlurEffectC();
     explicit BlurEffectC(BlurEffectC* original) : StockEffectC(original) {}
     ~BlurEffectC() override;
 
-    void copy(EditableC* other) override;
-    uint32_t save(ChunkWriterC* writer) override;
-    uint32_t load(ChunkReaderC* reader) override;
     void initialize(int32_t reason, DeviceSetC* devices, TimeBaseC* time_base) override;
     void render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base) override;
-
-    // The Gaussian's radius (about two standard deviations) in layout units; 0 leaves the frame.
-    float radius = 4.0f;
 
 private:
     bool build_program();

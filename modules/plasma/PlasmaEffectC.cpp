@@ -45,52 +45,18 @@ void fill_plasma(double phase, const RgbaC& a, const RgbaC& b, int size, uint8_t
     }
 }
 
+PlasmaEffectC::PlasmaEffectC()
+{
+    // Speed in phase units per second (0 holds the field); both colours may be animated.
+    m_group->add_param(FloatParamC::create_new(m_group, "Speed", 1.0f, PARAM_SPEED, 1, true, -20.0f, 20.0f, 0.01f));
+    m_group->add_param(ColorParamC::create_new(m_group, "Colour A", RgbaC(0.05f, 0.1f, 0.45f, 1.0f), PARAM_COLOUR_A, 0x10, true));
+    m_group->add_param(ColorParamC::create_new(m_group, "Colour B", RgbaC(1.0f, 0.65f, 0.1f, 1.0f), PARAM_COLOUR_B, 0x10, true));
+}
+
 PlasmaEffectC::~PlasmaEffectC()
 {
     if (m_texture)
         glDeleteTextures(1, &m_texture);
-}
-
-void PlasmaEffectC::copy(EditableC* other)
-{
-    EffectPluginC::copy(other);
-    if (auto* from = dynamic_cast<PlasmaEffectC*>(other)) {
-        speed = from->speed;
-        colour_a = from->colour_a;
-        colour_b = from->colour_b;
-    }
-}
-
-uint32_t PlasmaEffectC::save(ChunkWriterC* writer)
-{
-    uint32_t result = EffectPluginC::save(writer);
-    result |= writer->write_u32(PARAM_VERSION);
-    result |= writer->write_f32(speed);
-    result |= write_rgba(writer, colour_a);
-    result |= write_rgba(writer, colour_b);
-    return result;
-}
-
-uint32_t PlasmaEffectC::load(ChunkReaderC* reader)
-{
-    uint32_t result = EffectPluginC::load(reader);
-    if (result != IO_OK)
-        return result;
-    uint32_t version = 0;
-    if ((result = reader->read_u32(version)) != IO_OK)
-        return result;
-    if (version != PARAM_VERSION)
-        return IO_ERROR;
-    float s = 0;
-    RgbaC a, b;
-    reader->read_f32(s);
-    read_rgba(reader, a);
-    if ((result = read_rgba(reader, b)) != IO_OK)
-        return result;
-    speed = s;
-    colour_a = a;
-    colour_b = b;
-    return IO_OK;
 }
 
 void PlasmaEffectC::initialize(int32_t, DeviceSetC*, TimeBaseC*)
@@ -106,6 +72,11 @@ void PlasmaEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_b
         return;
     m_box = viewport->get_layout();
     const double seconds = time_base ? time_base->from_ticks(ticks, 1.0) : 0.0;
+    float speed = 0.0f;
+    RgbaC colour_a, colour_b;
+    param<FloatParamC>(PARAM_SPEED)->get_val(ticks, speed);
+    param<ColorParamC>(PARAM_COLOUR_A)->get_val(ticks, colour_a);
+    param<ColorParamC>(PARAM_COLOUR_B)->get_val(ticks, colour_b);
     m_field.resize(std::size_t(FIELD_SIZE) * FIELD_SIZE * 4);
     fill_plasma(seconds * speed, colour_a, colour_b, FIELD_SIZE, m_field.data());
 

@@ -2,6 +2,9 @@
 
 #include "modules/stock/StockEffectC.h"
 
+#include "kit/core/ColorParamC.h"
+#include "kit/core/FloatParamC.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -15,22 +18,15 @@ public:
     static constexpr const char* CLASS_NAME = "Plasma";
     static constexpr const char* DESCRIPTION = "An animated colour field over the layout";
     static constexpr int FIELD_SIZE = 128;
-    static constexpr uint32_t PARAM_VERSION = 1;
+    // Parameter ids in the effect's group.
+    enum : int32_t { PARAM_SPEED = 0, PARAM_COLOUR_A = 1, PARAM_COLOUR_B = 2 };
 
-    PlasmaEffectC() = default;
+    PlasmaEffectC();
     explicit PlasmaEffectC(PlasmaEffectC* original) : StockEffectC(original) {}
     ~PlasmaEffectC() override;
 
-    void copy(EditableC* other) override;
-    uint32_t save(ChunkWriterC* writer) override;
-    uint32_t load(ChunkReaderC* reader) override;
     void initialize(int32_t reason, DeviceSetC* devices, TimeBaseC* time_base) override;
     void render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base) override;
-
-    // Phase units per second; 0 freezes the field.
-    float speed = 1.0f;
-    RgbaC colour_a{0.05f, 0.1f, 0.45f, 1.0f};
-    RgbaC colour_b{1.0f, 0.65f, 0.1f, 1.0f};
 
 private:
     unsigned m_texture = 0;

@@ -21,11 +21,7 @@ protected:
     {
         ASSERT_TRUE(OpenDevice(width, height, layout));
         m_effect->initialize(1, m_devices, &m_time_base);
-        ASSERT_EQ(LoadParams(m_effect.get(), [radius](ChunkWriterC& w) {
-                      w.write_u32(1);
-                      w.write_f32(radius);
-                  }),
-                  IO_OK);
+        SetFloat(m_effect.get(), 0, radius); // the radius
     }
 
     EffectPtr m_effect;

@@ -11,15 +11,8 @@ struct Release {
 };
 using EffectPtr = std::unique_ptr<EffectPluginC, Release>;
 
-// speed, then colours A and B, as a document stores them.
-void PlasmaFields(ChunkWriterC& w, float speed, RgbaC a, RgbaC b)
-{
-    w.write_u32(1);
-    w.write_f32(speed);
-    for (const RgbaC& c : {a, b})
-        for (float v : {c.r, c.g, c.b, c.a})
-            w.write_f32(v);
-}
+// The plasma's parameter ids.
+constexpr int32_t kSpeed = 0, kColourA = 1, kColourB = 2;
 
 class PlasmaEffect : public StockEffectTest
 {
@@ -39,10 +32,9 @@ protected:
 
 TEST_F(PlasmaEffect, FillsTheLayoutBetweenItsColoursAndMoves)
 {
-    ASSERT_EQ(LoadParams(m_effect.get(), [](ChunkWriterC& w) {
-                  PlasmaFields(w, 1.0f, RgbaC(1, 0, 0, 1), RgbaC(0, 0, 1, 1));
-              }),
-              IO_OK);
+    SetFloat(m_effect.get(), kSpeed, 1.0f);
+    SetColour(m_effect.get(), kColourA, RgbaC(1, 0, 0, 1));
+    SetColour(m_effect.get(), kColourB, RgbaC(0, 0, 1, 1));
     std::vector<uint8_t> first = Frame(m_effect.get(), 0.0);
     std::vector<uint8_t> later = Frame(m_effect.get(), 1.0);
 
@@ -72,18 +64,24 @@ TEST_F(PlasmaEffect, FillsTheLayoutBetweenItsColoursAndMoves)
 
 TEST_F(PlasmaEffect, SpeedZeroHoldsTheField)
 {
-    ASSERT_EQ(LoadParams(m_effect.get(), [](ChunkWriterC& w) {
-                  PlasmaFields(w, 0.0f, RgbaC(1, 1, 1, 1), RgbaC(0, 0.5f, 0, 1));
-              }),
-              IO_OK);
+    SetFloat(m_effect.get(), kSpeed, 0.0f);
+    SetColour(m_effect.get(), kColourA, RgbaC(1, 1, 1, 1));
+    SetColour(m_effect.get(), kColourB, RgbaC(0, 0.5f, 0, 1));
     EXPECT_EQ(Frame(m_effect.get(), 0.0), Frame(m_effect.get(), 3.0));
 }
 
-TEST_F(PlasmaEffect, RefusesParametersOfAnUnknownVersion)
+TEST_F(PlasmaEffect, DrawsTheSameAfterADocumentRoundTrip)
 {
-    EXPECT_EQ(LoadParams(m_effect.get(), [](ChunkWriterC& w) { w.write_u32(2); }), IO_ERROR);
-    EXPECT_EQ(LoadParams(m_effect.get(), [](ChunkWriterC& w) { w.write_u32(1); w.write_f32(1.0f); }), IO_ERROR)
-        << "cut short";
+    SetFloat(m_effect.get(), kSpeed, 2.5f);
+    SetColour(m_effect.get(), kColourA, RgbaC(0, 1, 0, 1));
+    SetColour(m_effect.get(), kColourB, RgbaC(1, 0, 1, 1));
+    EffectPtr loaded(CreateEffect("plasma.so"));
+    ASSERT_LE(SaveAndLoad(m_effect.get(), loaded.get()), IO_END);
+    loaded->initialize(1, m_devices, &m_time_base);
+    EXPECT_EQ(Frame(loaded.get(), 0.7), Frame(m_effect.get(), 0.7));
+    EffectPtr defaults(CreateEffect("plasma.so"));
+    defaults->initialize(1, m_devices, &m_time_base);
+    EXPECT_NE(Frame(loaded.get(), 0.7), Frame(defaults.get(), 0.7)) << "not the defaults";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "tests/modules/stock/StockEffectFixture.h"
 
+#include "kit/core/ChunkWriterC.h"
 #include "kit/core/ClassDescC.h"
+#include "kit/core/ColorParamC.h"
+#include "kit/core/FloatParamC.h"
+#include "kit/core/ParamGroupC.h"
 #include "startup/modules/LoadPlugin.h"
 #include "startup/player/MemoryDocumentReader.h"
 
@@ -58,19 +62,44 @@ void StockEffectTest::TearDown()
     delete m_devices;
 }
 
-uint32_t StockEffectTest::LoadParams(EffectPluginC* effect, const std::function<void(ChunkWriterC&)>& fields)
+ParamC* StockEffectTest::Param(EffectPluginC* effect, int32_t id)
+{
+    ParamGroupC* group = effect->get_group(0);
+    for (int32_t i = 0; group && i < group->get_param_count(); ++i)
+        if (group->get_param(i)->get_id() == id)
+            return group->get_param(i);
+    ADD_FAILURE() << "no parameter " << id;
+    return nullptr;
+}
+
+void StockEffectTest::SetFloat(EffectPluginC* effect, int32_t id, float value)
+{
+    if (auto* p = dynamic_cast<FloatParamC*>(Param(effect, id)))
+        p->set_val(0, value);
+    else
+        ADD_FAILURE() << "parameter " << id << " is not a float";
+}
+
+void StockEffectTest::SetColour(EffectPluginC* effect, int32_t id, const RgbaC& value)
+{
+    if (auto* p = dynamic_cast<ColorParamC*>(Param(effect, id)))
+        p->set_val(0, value);
+    else
+        ADD_FAILURE() << "parameter " << id << " is not a colour";
+}
+
+uint32_t StockEffectTest::SaveAndLoad(EffectPluginC* from, EffectPluginC* to)
 {
     ChunkWriterC writer;
     writer.open_memory("FX", 2);
     writer.begin_chunk(1, 1);
-    effect->EffectPluginC::save(&writer);
-    fields(writer);
+    from->save(&writer);
     writer.end_chunk();
     EXPECT_EQ(writer.close(), IO_OK);
     MemoryDocumentReader reader(nullptr);
     EXPECT_EQ(reader.OpenMemory(writer.get_data(), static_cast<int32_t>(writer.get_size()), "FX", 2), IO_OK);
     EXPECT_EQ(reader.open_chunk(), IO_OK);
-    return effect->load(&reader);
+    return to->load(&reader);
 }
 
 void StockEffectTest::FillPixels(int x, int y, int width, int height, float r, float g, float b)

@@ -3,9 +3,10 @@
 // Runs a stock effect the way the player does: the module loaded from the program's resources, the
 // kit's OpenGL device on SDL's offscreen driver, one frame drawn and read back.
 
-#include "kit/core/ChunkWriterC.h"
 #include "kit/core/DeviceSetC.h"
 #include "kit/core/EffectPluginC.h"
+#include "kit/core/KitValueTypes.h"
+#include "kit/core/ParamC.h"
 #include "kit/core/TimeBaseC.h"
 #include "kit/gl/GraphicsDeviceC.h"
 
@@ -25,8 +26,13 @@ protected:
     bool OpenDevice(int width, int height, const Rect2C& layout);
     void TearDown() override;
 
-    // The base part, then the class's own fields as `fields` writes them, read back through load.
-    static uint32_t LoadParams(EffectPluginC* effect, const std::function<void(ChunkWriterC&)>& fields);
+    // The effect's parameters, by id in its one group, as an editor or a document sets them.
+    static ParamC* Param(EffectPluginC* effect, int32_t id);
+    static void SetFloat(EffectPluginC* effect, int32_t id, float value);
+    static void SetColour(EffectPluginC* effect, int32_t id, const RgbaC& value);
+
+    // Saves `from` into an effect chunk and loads that into `to`; the load's status.
+    static uint32_t SaveAndLoad(EffectPluginC* from, EffectPluginC* to);
 
     // Clears to black, lets `paint` draw, then renders the effect at `seconds`; the frame's pixels.
     std::vector<uint8_t> Frame(EffectPluginC* effect, double seconds,
