@@ -1,8 +1,10 @@
+// Before any OpenGL header: the blur calls the 2.0 entry points, which the system's libGL exports.
+#define GL_GLEXT_PROTOTYPES
 #include "modules/blurplugin/BlurEffectC.h"
 
+#include "modules/stock/SavedGlState.h"
 #include "modules/stock/StockEffectDescC.h"
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -148,12 +150,10 @@ void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
 
     GLint previous_program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous_program);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    SavedGlState saved;
     glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
     glLoadIdentity();
 
     glViewport(pixels.x, pixels.y, pixels.width, pixels.height);
@@ -195,11 +195,6 @@ void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
         glVertex2f(-1, 1);
         glEnd();
     }
+    // The program is not part of the saved attributes.
     glUseProgram(static_cast<GLuint>(previous_program));
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
 }

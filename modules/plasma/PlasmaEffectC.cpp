@@ -1,6 +1,7 @@
 #include "modules/plasma/PlasmaEffectC.h"
 
 #include "kit/core/TimeBaseC.h"
+#include "modules/stock/SavedGlState.h"
 #include "modules/stock/StockEffectDescC.h"
 
 #include <GL/gl.h>
@@ -80,13 +81,7 @@ void PlasmaEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_b
     m_field.resize(std::size_t(FIELD_SIZE) * FIELD_SIZE * 4);
     fill_plasma(seconds * speed, colour_a, colour_b, FIELD_SIZE, m_field.data());
 
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_SCISSOR_BIT |
-                 GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_PIXEL_MODE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    SavedGlState saved;
 
     const Rect2C& box = m_box;
     viewport->set_ortho(box, box.min.x, box.max.x, box.max.y, box.min.y, -1.0f, 1.0f);
@@ -124,11 +119,4 @@ void PlasmaEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_b
     glTexCoord2f(0, 1);
     glVertex2f(box.min.x, box.max.y);
     glEnd();
-
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
 }

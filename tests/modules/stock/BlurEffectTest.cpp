@@ -1,5 +1,8 @@
 #include "tests/modules/stock/StockEffectFixture.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <memory>
 
 namespace {
@@ -49,6 +52,10 @@ TEST_F(BlurEffect, SpreadsASharpEdgeByItsRadius)
         EXPECT_NEAR(at(31) + at(32), 255, 4) << c.what << ": symmetric about the edge";
         for (int i = 27; i < 36; ++i)
             EXPECT_GE(at(i), at(i + 1)) << c.what << " at " << i;
+        // Effects drawn after it must not go through the blur's program.
+        GLint program = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ(program, 0) << c.what;
     }
 }
 
