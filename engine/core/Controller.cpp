@@ -33,11 +33,10 @@ void Controller::Link(Stream& stream, StreamLink& link)
 
 void Controller::DropUnlistedBackLinks(const std::vector<Object*>& loaded)
 {
-    // Each chain is walked once: a walk stops where an earlier one passed, so shared tails of a
-    // malformed stream cannot make this quadratic (their back links may be dropped: null is safe).
-    std::unordered_set<const Controller*> seen, listed;
+    // One walk per list; the loader refuses links that would close a cycle, so every walk ends.
+    std::unordered_set<const Controller*> listed;
     for (Object* object : loaded)
-        for (Controller* c = object->GetControllers(); c && seen.insert(c).second; c = c->GetNext())
+        for (Controller* c = object->GetControllers(); c; c = c->GetNext())
             if (c->m_object == object) listed.insert(c);
     for (Object* object : loaded)
         if (Controller* c = As<Controller>(object); c && c->m_object && !listed.count(c)) c->m_object = nullptr;

@@ -308,6 +308,22 @@ TEST_F(StreamTest, MalformedStreams)
              std::vector<std::uint8_t> bytes;
              EXPECT_TRUE(s.SaveToMemory(bytes));
          }},
+        {"controller both in a controller's list and next in its chain",  // found by the fuzzer
+         Bytes().Top().Obj("WmlTestThing", 1, "", 0, 2).Thing({}, 0)
+             .Obj("WmlTestController", 2, "", 0, 3).Ctl(0, 0, 0, 0, 1, 1, 3)
+             .Obj("WmlTestController", 3).Ctl(0, 0, 0, 0, 1, 2, 0),
+         true,
+         [=](Stream& s) {
+             Controller* c2 = firstThing(s)->GetControllers();
+             ASSERT_TRUE(c2 && c2->GetNext());
+             EXPECT_EQ(c2->GetNext()->GetObject(), c2);  // listed by c2 itself
+             std::vector<std::uint8_t> first, second;
+             ASSERT_TRUE(s.SaveToMemory(first));
+             Stream again;
+             ASSERT_TRUE(again.LoadFromMemory(0, static_cast<std::int32_t>(first.size()), first.data()));
+             ASSERT_TRUE(again.SaveToMemory(second));
+             EXPECT_EQ(first, second);
+         }},
         {"cycle of children",
          Bytes().Top().Obj("WmlTestThing", 1, "A").Thing({}, 2).Obj("WmlTestThing", 2, "B").Thing({}, 1), true,
          [=](Stream& s) {
