@@ -2,6 +2,7 @@
 
 #include "binding/DudaController.h"
 #include "engine/core/Controller.h"
+#include "engine/core/DataContainers.h"
 #include "engine/core/FactoryMap.h"
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
@@ -19,6 +20,10 @@ void RegisterEngineFactories()
     RegisterConcrete<Node>();
     RegisterAbstract<RenderState>();
     RegisterAbstract<EffectState>();
+    RegisterConcrete<SmartVector2fDataContainer>();
+    RegisterConcrete<SmartVector3fDataContainer>();
+    RegisterConcrete<SmartColorRGBDataContainer>();
+    RegisterConcrete<SmartIntDataContainer>();
 }
 
 }  // namespace Vesk

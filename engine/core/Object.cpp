@@ -114,7 +114,7 @@ Object* Object::GetObjectByName(const char* name)
 
 void Object::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
 {
-    if (GetObjectByName(name)) found.push_back(this);
+    if (Object::GetObjectByName(name)) found.push_back(this);  // this object alone, not what kinds search
 }
 
 void Object::VisitOwned(const std::function<void(const Object*)>& visit) const

@@ -25,33 +25,6 @@ Matrix4 Compose(const Vector3& translate, const Quaternion& rotate, const Vector
     return ApplyScaleRotation(scaleRotation, m, scale);
 }
 
-void Read(Stream& stream, Quaternion& q)
-{
-    stream.Read(q.w);
-    stream.Read(q.x);
-    stream.Read(q.y);
-    stream.Read(q.z);
-}
-void Read(Stream& stream, Vector3& v)
-{
-    stream.Read(v.x);
-    stream.Read(v.y);
-    stream.Read(v.z);
-}
-void Write(Stream& stream, const Quaternion& q)
-{
-    stream.Write(q.w);
-    stream.Write(q.x);
-    stream.Write(q.y);
-    stream.Write(q.z);
-}
-void Write(Stream& stream, const Vector3& v)
-{
-    stream.Write(v.x);
-    stream.Write(v.y);
-    stream.Write(v.z);
-}
-
 }  // namespace
 
 Spatial::Spatial()
@@ -77,15 +50,15 @@ Spatial::~Spatial()
 void Spatial::Load(Stream& stream, StreamLink& link)
 {
     Object::Load(stream, link);
-    Read(stream, m_localRotate);
-    Read(stream, m_localTranslate);
-    Read(stream, m_localScale);
-    Read(stream, m_localScaleRotation);
+    stream.Read(m_localRotate);
+    stream.Read(m_localTranslate);
+    stream.Read(m_localScale);
+    stream.Read(m_localScaleRotation);
     stream.Read(m_visible);
-    Read(stream, m_offsetRotate);
-    Read(stream, m_offsetTranslate);
-    Read(stream, m_offsetScale);
-    Read(stream, m_offsetScaleRotation);
+    stream.Read(m_offsetRotate);
+    stream.Read(m_offsetTranslate);
+    stream.Read(m_offsetScale);
+    stream.Read(m_offsetScaleRotation);
     stream.ReadLink(link);  // effect chain
     std::int32_t count = 0;
     stream.ReadCount(count, 4);
@@ -114,15 +87,15 @@ bool Spatial::Register(Stream& stream)
 void Spatial::Save(Stream& stream) const
 {
     Object::Save(stream);
-    Write(stream, m_localRotate);
-    Write(stream, m_localTranslate);
-    Write(stream, m_localScale);
-    Write(stream, m_localScaleRotation);
+    stream.Write(m_localRotate);
+    stream.Write(m_localTranslate);
+    stream.Write(m_localScale);
+    stream.Write(m_localScaleRotation);
     stream.Write(m_visible);
-    Write(stream, m_offsetRotate);
-    Write(stream, m_offsetTranslate);
-    Write(stream, m_offsetScale);
-    Write(stream, m_offsetScaleRotation);
+    stream.Write(m_offsetRotate);
+    stream.Write(m_offsetTranslate);
+    stream.Write(m_offsetScale);
+    stream.Write(m_offsetScaleRotation);
     stream.WriteLink(m_effects);
     stream.Write(static_cast<std::int32_t>(m_states.size()));
     for (const Pointer<RenderState>& state : m_states) stream.WriteLink(state);
