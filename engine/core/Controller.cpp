@@ -5,6 +5,7 @@
 #include "engine/core/StringTree.h"
 
 #include <unordered_set>
+#include <cmath>
 
 namespace Vesk {
 
@@ -62,6 +63,39 @@ void Controller::Save(Stream& stream) const
     stream.WriteLink(m_next);
 }
 
+float Controller::GetControlTime(float applicationTime) const
+{
+    const float t = applicationTime * m_frequency + m_phase;
+    if (m_repeatType == RT_CLAMP) {
+        if (t < m_minTime) return m_minTime;
+        return t > m_maxTime ? m_maxTime : t;
+    }
+    const float range = m_maxTime - m_minTime;
+    if (!(range > 0.0f)) return m_minTime;
+    const float m = (t - m_minTime) / range;
+    const float k = std::floor(m);
+    const float f = m - k;
+    if (m_repeatType == RT_WRAP) return m_minTime + f * range;
+    // The parity is taken on the float: k may lie far outside any integer type.
+    const bool odd = std::fmod(k, 2.0f) != 0.0f;
+    return odd ? m_maxTime - f * range : m_minTime + f * range;
+}
+
+Object* Controller::GetObjectByName(const char* name)
+{
+    if (Object* found = Object::GetObjectByName(name)) return found;
+    if (m_object)
+        if (Object* found = m_object->GetObjectByName(name)) return found;
+    return m_next ? m_next->GetObjectByName(name) : nullptr;
+}
+
+void Controller::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    Object::GetAllObjectsByName(name, found);
+    if (m_object) m_object->GetAllObjectsByName(name, found);
+    if (m_next) m_next->GetAllObjectsByName(name, found);
+}
+
 std::int32_t Controller::GetDiskUsed() const { return Object::GetDiskUsed() + 28; }
 
 std::int32_t Controller::GetMemoryUsed() const
@@ -87,6 +121,11 @@ std::unique_ptr<StringTree> Controller::DumpFields(bool expand)
     tree->SetString(4, FormatFloat("frequency =", m_frequency));
     tree->SetChild(0, StringTree::Collapsed<Object>(*this));
     return tree;
+}
+
+void UpdateControllers(const Object& object, float time)
+{
+    for (Controller* c = object.GetControllers(); c; c = c->GetNext()) c->Update(time);
 }
 
 }  // namespace Vesk

@@ -9,6 +9,7 @@ namespace Vesk {
 class Controller : public Object {
 public:
     static const TypeRecord TYPE;
+    enum RepeatType : std::int32_t { RT_CLAMP = 0, RT_WRAP = 1, RT_CYCLE = 2 };
     const TypeRecord& GetType() const override { return TYPE; }
 
     void Load(Stream& stream, StreamLink& link) override;
@@ -19,6 +20,9 @@ public:
     std::int32_t GetMemoryUsed() const override;
     std::int32_t GetDiskUsed() const override;
     void VisitOwned(const std::function<void(const Object*)>& visit) const override;
+    // Own name first, then the controlled object, then the rest of the chain.
+    Object* GetObjectByName(const char* name) override;
+    void GetAllObjectsByName(const char* name, std::vector<Object*>& found) override;
 
     virtual void SetObject(Object* object) { m_object = object; }
     virtual bool Update(float time) = 0;
@@ -30,6 +34,10 @@ public:
     // After a load: the back link is plain, so it may only name the object whose list holds the
     // controller (that object clears it when it goes); a stream can name any object.
     static void DropUnlistedBackLinks(const std::vector<Object*>& loaded);
+
+    // The application time scaled by the frequency, shifted by the phase and brought into the
+    // time range: clamped, wrapped, or cycled forwards and backwards by the repeat type.
+    float GetControlTime(float applicationTime) const;
 
     std::int32_t GetRepeatType() const { return m_repeatType; }
     void SetRepeatType(std::int32_t repeatType) { m_repeatType = repeatType; }
@@ -49,7 +57,7 @@ protected:
     ~Controller() override;
 
 private:
-    std::int32_t m_repeatType = 0;  // 0 clamp, 1 wrap, other cycle
+    std::int32_t m_repeatType = 0;  // RT_CLAMP, RT_WRAP, any other value cycles
     float m_minTime = 0.0f;
     float m_maxTime = 0.0f;
     float m_phase = 0.0f;
@@ -58,5 +66,8 @@ private:
     Pointer<Controller> m_next;
     std::uint8_t m_active = 1;  // not streamed
 };
+
+// Update(time) of each controller of the object's list, head first; the results are ignored.
+void UpdateControllers(const Object& object, float time);
 
 }  // namespace Vesk

@@ -1,9 +1,11 @@
 // The factory entries of every engine class, one line per class.
 
 #include "binding/DudaController.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Controller.h"
 #include "engine/core/DataContainers.h"
 #include "engine/core/FactoryMap.h"
+#include "engine/core/Light.h"
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
 #include "engine/effects/EffectState.h"
@@ -24,6 +26,12 @@ void RegisterEngineFactories()
     RegisterConcrete<SmartVector3fDataContainer>();
     RegisterConcrete<SmartColorRGBDataContainer>();
     RegisterConcrete<SmartIntDataContainer>();
+    RegisterConcrete<Camera>();
+    RegisterAbstract<Light>();
+    RegisterConcrete<AmbientLight>();
+    RegisterConcrete<DirectionalLight>();
+    RegisterConcrete<PointLight>();
+    RegisterConcrete<SpotLight>();
 }
 
 }  // namespace Vesk
