@@ -10,7 +10,7 @@
 namespace Vesk {
 namespace {
 
-using Test::TestController;
+using Fixture::TestController;
 
 TEST(ControllerTest, ControlTimeByRepeatTypeRangePhaseAndFrequency)
 {
@@ -66,7 +66,7 @@ TEST(ControllerTest, HugeAndNonFiniteTimesStayDefined)
 
 TEST(ControllerTest, NameLookupWalksOwnNameObjectThenChain)
 {
-    Pointer<Vesk::Test::Thing> thing = new Vesk::Test::Thing;
+    Pointer<Fixture::Thing> thing = new Fixture::Thing;
     thing->SetName("thing");
     Pointer<TestController> first = new TestController, second = new TestController;
     first->SetName("first");
@@ -93,7 +93,7 @@ TEST(ControllerTest, UpdateControllersRunsTheWholeListInOrder)
         int id;
     };
     std::vector<int> log;
-    Pointer<Vesk::Test::Thing> thing = new Vesk::Test::Thing;
+    Pointer<Fixture::Thing> thing = new Fixture::Thing;
     for (int i = 0; i < 3; ++i) thing->AttachController(new Recorder(log, i));
     UpdateControllers(*thing, 1.0f);
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2}));
