@@ -2,10 +2,14 @@
 
 #include "binding/DudaController.h"
 #include "engine/core/Camera.h"
+#include "engine/core/CameraNode.h"
+#include "engine/core/CameraTargetNode.h"
 #include "engine/core/Controller.h"
 #include "engine/core/DataContainers.h"
 #include "engine/core/FactoryMap.h"
 #include "engine/core/Light.h"
+#include "engine/core/LightNode.h"
+#include "engine/core/LightTargetNode.h"
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
 #include "engine/effects/EffectState.h"
@@ -32,6 +36,10 @@ void RegisterEngineFactories()
     RegisterConcrete<DirectionalLight>();
     RegisterConcrete<PointLight>();
     RegisterConcrete<SpotLight>();
+    RegisterConcrete<CameraNode>();
+    RegisterConcrete<CameraTargetNode>();
+    RegisterConcrete<LightNode>();
+    RegisterConcrete<LightTargetNode>();
 }
 
 }  // namespace Vesk
