@@ -2,6 +2,7 @@
 // saves again to the same bytes.
 
 #include "engine/core/Stream.h"
+#include "tests/engine/core/SceneTestClasses.h"
 #include "tests/engine/core/StreamTestClasses.h"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool registered = (Vesk::Fixture::RegisterTestClasses(), true);
+    static const bool registered =
+        (Vesk::Fixture::RegisterTestClasses(), Vesk::Fixture::RegisterSceneTestClasses(), true);
     (void)registered;
     if (size > 1 << 20) return 0;
     const std::int32_t live = Vesk::Object::GetLiveCount();

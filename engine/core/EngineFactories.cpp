@@ -14,6 +14,7 @@
 #include "engine/core/Spatial.h"
 #include "engine/effects/EffectState.h"
 #include "engine/render/RenderState.h"
+#include "engine/render/Renderer.h"
 
 namespace Vesk {
 
@@ -26,6 +27,7 @@ void RegisterEngineFactories()
     RegisterConcrete<Node>();
     RegisterAbstract<RenderState>();
     RegisterAbstract<EffectState>();
+    RegisterAbstract<Renderer>();
     RegisterConcrete<SmartVector2fDataContainer>();
     RegisterConcrete<SmartVector3fDataContainer>();
     RegisterConcrete<SmartColorRGBDataContainer>();

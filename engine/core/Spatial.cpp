@@ -1,11 +1,13 @@
 #include "engine/core/Spatial.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/Controller.h"
 #include "engine/core/Formatters.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
 #include "engine/effects/EffectState.h"
 #include "engine/render/RenderState.h"
+#include "engine/render/Renderer.h"
 #include "foundation/AffineDecomposition.h"
 
 #include <algorithm>
@@ -228,10 +230,15 @@ void Spatial::UpdateWorldParts()
     m_worldPartsCurrent = 1;
 }
 
+// The culling planes a draw deactivates hold only for its own subtree. Without a camera there is
+// no plane state to keep.
 void Spatial::DrawIfVisible(Renderer& renderer, Spatial& spatial)
 {
     if (spatial.m_forceCull) return;
+    Pointer<Camera> camera = renderer.GetCamera();
+    const std::uint32_t planeState = camera ? camera->GetPlaneState() : 0;
     if (spatial.m_visible) spatial.Draw(renderer);
+    if (camera) camera->SetPlaneState(planeState);
 }
 
 void Spatial::UpdateFromRoot(float time)

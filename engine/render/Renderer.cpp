@@ -1,0 +1,116 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Formatters.h"
+#include "engine/core/Spatial.h"
+#include "engine/core/StringTree.h"
+
+namespace Vesk {
+
+constinit const TypeRecord Renderer::TYPE("Renderer", &Object::TYPE);
+
+namespace {
+
+Renderer* g_first = nullptr;
+
+}  // namespace
+
+Renderer::Renderer(std::int32_t width, std::int32_t height)
+    : m_width(width), m_height(height), m_area(width * height), m_nextRenderer(g_first)
+{
+    g_first = this;
+}
+
+Renderer::~Renderer()
+{
+    m_camera = nullptr;
+    for (Renderer** r = &g_first; *r; r = &(*r)->m_nextRenderer) {
+        if (*r == this) {
+            *r = m_nextRenderer;
+            break;
+        }
+    }
+}
+
+Renderer* Renderer::GetFirst() { return g_first; }
+
+void ReleaseTextureInAllRenderers(Texture* texture)
+{
+    for (Renderer* r = Renderer::GetFirst(); r; r = r->GetNextRenderer()) r->ReleaseTexture(texture);
+}
+
+void Renderer::ReleaseTexture(Texture*) {}
+
+void Renderer::DrawScene(Spatial& scene) { Spatial::DrawIfVisible(*this, scene); }
+
+Pointer<Camera> Renderer::SetCamera(Camera* camera)
+{
+    Pointer<Camera> previous = m_camera;
+    m_camera = camera;
+    return previous;
+}
+
+Pointer<Camera> Renderer::GetCamera() const { return m_camera; }
+
+void Renderer::SetPosition(std::int32_t x, std::int32_t y)
+{
+    if (x < 0 || y < 0) return;
+    m_x = x;
+    m_y = y;
+}
+
+void Renderer::Resize(std::int32_t width, std::int32_t height)
+{
+    if (width > 0 && height > 0) StoreSize(width, height);
+}
+
+void Renderer::StoreSize(std::int32_t width, std::int32_t height)
+{
+    m_width = width;
+    m_height = height;
+    m_area = width * height;
+    if (m_camera) m_camera->OnResize(width, height);
+}
+
+void Renderer::SetViewport(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    const std::int32_t width = right - left;
+    const std::int32_t height = bottom - top;
+    if (width <= 0 || height <= 0) return;
+    m_x = left;
+    m_y = top;
+    StoreSize(width, height);
+}
+
+std::int32_t Renderer::GetMemoryUsed() const
+{
+    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
+           static_cast<std::int32_t>(sizeof(Renderer));
+}
+
+std::unique_ptr<StringTree> Renderer::DumpFields(bool expand)
+{
+    if (!expand) return StringTree::Collapsed<Renderer>(*this);
+    auto tree = std::make_unique<StringTree>(4, 1, m_camera ? 2 : 1, 1);
+    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
+    tree->SetString(1, FormatInt("width =", m_width));
+    tree->SetString(2, FormatInt("height =", m_height));
+    tree->SetString(3, FormatColorRGB("background color =", m_background));
+    tree->SetChild(0, StringTree::Collapsed<Object>(*this));
+    if (m_camera) tree->SetChild(1, m_camera->DumpFields(false));
+    return tree;
+}
+
+Object* Renderer::GetObjectByName(const char* name)
+{
+    if (Object* found = Object::GetObjectByName(name)) return found;
+    return m_camera ? m_camera->GetObjectByName(name) : nullptr;
+}
+
+void Renderer::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
+{
+    Object::GetAllObjectsByName(name, found);
+    if (m_camera) m_camera->GetAllObjectsByName(name, found);
+}
+
+}  // namespace Vesk

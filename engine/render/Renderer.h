@@ -1,0 +1,114 @@
+#pragma once
+// The engine's drawing interface as scene nodes and geometry see it: the surface's position and
+// size, the background colour, the current camera, the capability and pass flags the OpenGL
+// renderer fills in, and the draw entry point. Every renderer that exists is in one process-wide
+// list, so an object owning a graphics resource can have every renderer release it when it dies.
+// Renderers are never stored in a scene stream.
+
+#include "engine/core/Object.h"
+#include "foundation/ColorRGB.h"
+
+#include <cstdint>
+
+namespace Vesk {
+
+class BumpMap;
+class Camera;
+class CgFXState;
+class PixelShader;
+class Spatial;
+class Texture;
+class VertexShader;
+
+class Renderer : public Object {
+public:
+    static const TypeRecord TYPE;
+    const TypeRecord& GetType() const override { return TYPE; }
+
+    Renderer() : Renderer(0, 0) {}
+    Renderer(std::int32_t width, std::int32_t height);
+
+    void Load(Stream&, StreamLink&) override {}
+    void Link(Stream&, StreamLink&) override {}
+    bool Register(Stream&) override { return false; }
+    void Save(Stream&) const override {}
+    std::int32_t GetDiskUsed() const override { return 0; }
+    std::int32_t GetMemoryUsed() const override;
+    std::unique_ptr<StringTree> DumpFields(bool expand) override;
+    Object* GetObjectByName(const char* name) override;
+    void GetAllObjectsByName(const char* name, std::vector<Object*>& found) override;
+
+    // Negative positions and sizes that are not positive change nothing. A new size reaches the
+    // camera through its resize hook.
+    virtual void SetPosition(std::int32_t x, std::int32_t y);
+    virtual void Resize(std::int32_t width, std::int32_t height);
+    virtual void SetViewport(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    virtual bool BeginScene() { return true; }
+    virtual void EndScene() {}
+    virtual void SetBackgroundColor(const ColorRGB& color) { m_background = color; }
+    // Draws the scene from its root; the camera must be set first.
+    virtual void DrawScene(Spatial& scene);
+    // Frees the graphics resource of a texture that is going away.
+    virtual void ReleaseTexture(Texture* texture);
+
+    // Counted assignment; returns the camera it replaced.
+    Pointer<Camera> SetCamera(Camera* camera);
+    Pointer<Camera> GetCamera() const;
+
+    std::int32_t GetX() const { return m_x; }
+    std::int32_t GetY() const { return m_y; }
+    std::int32_t GetWidth() const { return m_width; }
+    std::int32_t GetHeight() const { return m_height; }
+    std::int32_t GetArea() const { return m_area; }
+    const ColorRGB& GetBackgroundColor() const { return m_background; }
+
+    // The next renderer of the process-wide list (newest first); null at its end.
+    static Renderer* GetFirst();
+    Renderer* GetNextRenderer() const { return m_nextRenderer; }
+
+    // Capabilities, set when the OpenGL renderer queries them.
+    std::uint8_t multitexture = 0;
+    std::uint8_t separateSpecular = 0;
+    std::uint8_t blendColor = 0;
+    std::uint8_t stencil = 0;
+    std::uint8_t borderClamp = 0;
+    std::uint8_t envAdd = 0;
+    std::uint8_t envCombine = 0;
+    std::uint8_t dot3 = 0;
+    std::uint8_t dot3Bump = 0;
+    std::int32_t vertexProgramVersion = 0;
+    std::int32_t pixelProgramVersion = 0;
+    // Pass flags of the multi-pass draws.
+    std::uint8_t statesLocked = 0;
+    std::uint8_t reflecting = 0;
+    std::uint8_t reflectionPass = 0;
+    std::uint8_t skipAlpha = 0;
+    std::uint8_t skipTexture = 0;
+    std::int32_t lightMode = 0;  // 0 normal, 1 lighting off, 2 ambient and diffuse off, 3 specular off
+    BumpMap* bumpNode = nullptr;
+    CgFXState* currentCgFX = nullptr;
+    PixelShader* currentPixelProgram = nullptr;
+    VertexShader* currentVertexProgram = nullptr;
+    std::uint32_t textureUnitMask = 0;  // bit u: unit u claimed by a multi-pass draw
+    std::int32_t textureUnitCount = 0;
+
+protected:
+    ~Renderer() override;
+
+private:
+    void StoreSize(std::int32_t width, std::int32_t height);
+
+    std::int32_t m_x = 0;
+    std::int32_t m_y = 0;
+    std::int32_t m_width;
+    std::int32_t m_height;
+    std::int32_t m_area;
+    ColorRGB m_background{1.0f, 1.0f, 1.0f};
+    Pointer<Camera> m_camera;
+    Renderer* m_nextRenderer = nullptr;
+};
+
+// Renderer::ReleaseTexture on every renderer of the list, in list order.
+void ReleaseTextureInAllRenderers(Texture* texture);
+
+}  // namespace Vesk
