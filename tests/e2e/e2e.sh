@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# End-to-end cases: the built program started as a user would, in an X server of its own, its
+# dialogs answered with xdotool.
+#   e2e.sh <case> <program> <e2e_tool> <content folder> <module folder> <shots folder>
+set -uo pipefail
+
+CASE=$1 PROGRAM=$2 TOOL=$3 CONTENT=$4 MODULES=$5 SHOTS=$6
+
+if [ -z "${E2E_INNER:-}" ]; then
+  # Each case gets its own server; 800 x 600 is the one mode, so a fullscreen show at 800 x 600 fits.
+  first=$(( 300 + $(printf '%s' "$CASE" | cksum | cut -d' ' -f1) % 400 ))
+  exec xvfb-run -a -n "$first" -s "-screen 0 800x600x24 -nolisten tcp" env E2E_INNER=1 "$0" "$@"
+fi
+
+WORK=$(mktemp -d /tmp/gd-e2e-XXXXXX)
+trap 'kill "$PID" 2>/dev/null; kill "$BOXES" 2>/dev/null; rm -rf "$WORK"' EXIT
+PID="" BOXES=""
+mkdir -p "$SHOTS" "$WORK/state"
+cp "$PROGRAM" "$WORK/glimmerdusk"
+export XDG_STATE_HOME=$WORK/state SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
+unset GLIMMERDUSK_DEBUG
+
+fail() { echo "FAIL ($CASE): $*"; echo "--- program output:"; cat "$WORK/log" 2>/dev/null; exit 1; }
+
+# start <args...>: the program from its own folder, in the background.
+start() { (cd "$WORK" && exec ./glimmerdusk "$@") >"$WORK/log" 2>&1 & PID=$!; }
+
+# wait_window <name> [seconds] [geometry]: the id of a window with exactly that name (and size).
+wait_window() {
+  local name=$1 limit=${2:-10} size=${3:-} id
+  for _ in $(seq $(( limit * 20 ))); do
+    for id in $(xdotool search --name "^$name\$" 2>/dev/null); do
+      if [ -z "$size" ] || xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $size"; then
+        echo "$id"; return 0
+      fi
+    done
+    kill -0 "$PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+press() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --clearmodifiers "$2"; }
+
+# wait_exit <seconds>: sets CODE, or fails when the program is still running.
+wait_exit() {
+  for _ in $(seq $(( $1 * 10 ))); do
+    if ! kill -0 "$PID" 2>/dev/null; then wait "$PID"; CODE=$?; PID=""; return 0; fi
+    sleep 0.1
+  done
+  fail "still running after $1 s"
+}
+
+# Dismisses every message box as it comes, noting its title.
+answer_boxes() {
+  ( while true; do
+      for title in "Load Error" "Fatal Error"; do
+        for id in $(xdotool search --name "^$title\$" 2>/dev/null); do
+          echo "$title" >>"$WORK/boxes"; press "$id" Return; sleep 0.3
+        done
+      done
+      sleep 0.1
+    done ) & BOXES=$!
+}
+
+nonuniform() { # <image> [crop]: the picture is not one flat colour
+  local sd
+  sd=$(convert "$1" ${2:+-crop "$2"} -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }' || fail "$1 is nearly uniform (deviation $sd)"
+}
+
+same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
+
+expect_code() { [ "$CODE" = "$1" ] || fail "exit code $CODE, expected $1"; }
+
+dialog_then() { # <key>: answers the settings dialog
+  local id; id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+  press "$id" "$1"
+}
+
+show_window() { wait_window Glimmerdusk 15 800x600 || fail "no 800 x 600 show window"; }
+
+export_files() { (cd "$WORK" && ./glimmerdusk "$1") >"$WORK/log" 2>&1 || fail "export $1 failed"; }
+
+# said <title> <text>: a box with that title and text was asked for (every box is also written to
+# standard error; where the server has no fonts for it, SDL shows none and returns at once).
+said() { grep -qF "$1: $2" "$WORK/log" || fail "no \"$1\" box saying \"$2\""; }
+
+# bad_input <args> <exit code> <fatal text> [<load error text>]
+bad_input() {
+  answer_boxes; start $1; dialog_then Return; wait_exit 20; expect_code "$2"
+  said "Fatal Error" "$3"
+  [ -z "${4:-}" ] || said "Load Error" "$4"
+}
+
+case $CASE in
+  dialog)
+    start
+    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+    sleep 0.5
+    import -window root "$SHOTS/dialog.png"
+    # Centred on the 800 x 600 screen: 494 x 194 from (153, 203).
+    nonuniform "$SHOTS/dialog.png" 400x194+153+203     # the picture
+    nonuniform "$SHOTS/dialog.png" 94x194+553+203      # the controls
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $(( X + 448 )) $(( Y + 69 )) click 1   # "exit"
+    wait_exit 5; expect_code 0
+    [ ! -e "$WORK/audio.raw" ] || fail "exit opened the audio output"
+    [ ! -e "$WORK/state/glimmerdusk/stubs.txt" ] || fail "exit loaded the audio module"
+    ;;
+  play)
+    start
+    dialog_then Return
+    began=$(date +%s)
+    show_window >/dev/null
+    sleep 4
+    import -window root "$SHOTS/show.png"
+    nonuniform "$SHOTS/show.png"
+    wait_exit 60; expect_code 0
+    took=$(( $(date +%s) - began ))
+    [ "$took" -ge 28 ] || fail "the show ended after $took s, before its end"
+    "$TOOL" sound "$CONTENT/music.mp3" "$WORK/audio.raw" || fail "the sound is not the soundtrack"
+    ;;
+  loading)
+    export_files /em
+    "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 3000000 || fail "cannot pad the document"
+    start /sm
+    dialog_then Return
+    id=$(wait_window Glimmerdusk 10 495x194) || fail "no loading window"
+    sleep 0.3
+    import -window root "$SHOTS/loading.png"
+    nonuniform "$SHOTS/loading.png" 400x194+153+203
+    id=$(show_window); sleep 1; press "$id" Escape
+    wait_exit 10; expect_code 0
+    ;;
+  escape)
+    start; dialog_then Return
+    id=$(show_window); sleep 2; press "$id" Escape
+    wait_exit 5; expect_code 0
+    ;;
+  args-none)
+    start; dialog_then Escape; wait_exit 5; expect_code 0
+    ;;
+  args-sA)
+    export_files /ea
+    start /sA; dialog_then Return
+    id=$(show_window); sleep 1; press "$id" Escape
+    wait_exit 5; expect_code 0
+    ;;
+  args-ED)
+    start /ED; wait_exit 10; expect_code 0
+    for m in fmod.so blurplugin.so plasma.so; do same "$WORK/$m" "$MODULES/$m"; done
+    [ ! -e "$WORK/demo.dmo" ] || fail "/ED wrote the document"
+    ;;
+  args-Em)
+    start /Em; wait_exit 10; expect_code 0
+    same "$WORK/demo.dmo" "$CONTENT/demo.dmo"; same "$WORK/music.mp3" "$CONTENT/music.mp3"
+    [ ! -e "$WORK/fmod.so" ] || fail "/Em wrote a module"
+    ;;
+  args-unknown)
+    start /show; dialog_then Return
+    id=$(show_window); sleep 1; press "$id" Escape
+    wait_exit 5; expect_code 0
+    ;;
+  args-two)
+    answer_boxes; start /sa /sd; wait_exit 10; expect_code 1
+    said "Fatal Error" "Invalid command-line parameters."
+    [ -z "$(xdotool search --name '^Glimmerdusk$' 2>/dev/null)" ] || fail "a dialog was shown"
+    ;;
+  export-all)
+    export_files /ea
+    for m in fmod.so blurplugin.so plasma.so; do same "$WORK/$m" "$MODULES/$m"; done
+    same "$WORK/demo.dmo" "$CONTENT/demo.dmo"; same "$WORK/music.mp3" "$CONTENT/music.mp3"
+    start /sa; dialog_then Return
+    id=$(show_window); sleep 3
+    import -window root "$SHOTS/show-from-disk.png"; nonuniform "$SHOTS/show-from-disk.png"
+    press "$id" Escape; wait_exit 5; expect_code 0
+    ;;
+  bad-truncated-demo)
+    export_files /em
+    "$TOOL" cut "$WORK/demo.dmo" "$WORK/demo.dmo" $(( $(stat -c %s "$WORK/demo.dmo") / 2 ))
+    bad_input /sm 10 "loading demo failed." "Loading file failed."
+    ;;
+  bad-corrupt-demo)
+    export_files /em
+    "$TOOL" poke "$WORK/demo.dmo" "$WORK/demo.dmo" 0 0x21
+    bad_input /sm 10 "loading demo failed." "File is in wrong format."
+    ;;
+  bad-no-demo)
+    export_files /ea; rm "$WORK/demo.dmo"
+    bad_input /sa 10 "loading demo failed."
+    ;;
+  bad-no-music)
+    export_files /em; rm "$WORK/music.mp3"
+    bad_input /sm 10 "loading music failed."
+    ;;
+  bad-no-module)
+    export_files /ed; rm "$WORK/plasma.so"
+    bad_input /sd 1 "plasma.so failed to be loaded."
+    ;;
+  bad-corrupt-module)
+    export_files /ed; "$TOOL" cut "$WORK/fmod.so" "$WORK/fmod.so" 1000
+    bad_input /sd 1 "fmod.so failed to be loaded."
+    ;;
+  *) fail "unknown case" ;;
+esac
+echo "PASS ($CASE)"
