@@ -8,6 +8,15 @@
 
 #include <cmath>
 #include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define GD_LEAK_CHECKS_OFF() __lsan_disable()
+#define GD_LEAK_CHECKS_ON() __lsan_enable()
+#else
+#define GD_LEAK_CHECKS_OFF()
+#define GD_LEAK_CHECKS_ON()
+#endif
 #include <string>
 #include <vector>
 
@@ -67,7 +76,12 @@ bool InitDisplay()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // The video back end keeps state for the whole process in libraries it loads and unloads
+    // itself, out of reach of the leak checker's stack traces.
+    GD_LEAK_CHECKS_OFF();
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    GD_LEAK_CHECKS_ON();
+    if (started != 0)
         return false;
     SDL_DisplayMode mode;
     return SDL_GetNumVideoDisplays() > 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;

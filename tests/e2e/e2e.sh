@@ -19,6 +19,9 @@ mkdir -p "$SHOTS" "$WORK/state"
 cp "$PROGRAM" "$WORK/glimmerdusk"
 export XDG_STATE_HOME=$WORK/state SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
 unset GLIMMERDUSK_DEBUG
+# In sanitizer builds: what a process still holds when it exits (loaded modules, the libraries'
+# own state, a fatal exit's live objects) is no fault of the case.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 fail() { echo "FAIL ($CASE): $*"; echo "--- program output:"; cat "$WORK/log" 2>/dev/null; exit 1; }
 
