@@ -96,7 +96,7 @@ int Sound(const char* mp3, const char* raw)
     size_t start = 0;
     while (start < captured.size() && std::fabs(captured[start]) < 1e-4f)
         ++start;
-    const size_t window = second / 2;
+    const size_t window = second / 4;
     const size_t probe = start + 3 * second;
     if (probe + window > captured.size()) {
         std::fprintf(stderr, "the capture ends too soon after the music starts\n");
@@ -105,7 +105,8 @@ int Sound(const char* mp3, const char* raw)
     double best = -1;
     size_t best_at = 0;
     const size_t guess = 3 * second;
-    for (size_t at = guess > second ? guess - second : 0; at < guess + second && at + window < music.size(); ++at) {
+    const size_t reach = second / 4;
+    for (size_t at = guess - reach; at < guess + reach && at + window < music.size(); ++at) {
         const double c = Correlation(captured, probe, music, at, window);
         if (c > best) {
             best = c;

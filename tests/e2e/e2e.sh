@@ -126,7 +126,7 @@ case $CASE in
     ;;
   loading)
     export_files /em
-    "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 3000000 || fail "cannot pad the document"
+    "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 1500000 || fail "cannot pad the document"
     start /sm
     dialog_then Return
     id=$(wait_window Glimmerdusk 10 495x194) || fail "no loading window"
