@@ -32,7 +32,6 @@ struct EndOnCommand : DialogProc {
 class DialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
 SDL_Event Key(SDL_Keycode key)
@@ -77,6 +76,7 @@ TEST_F(DialogWindowTest, ModelessDialogDrawsUntilClosed)
 
 TEST_F(DialogWindowTest, NoDisplayMeansNoDialog)
 {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // from an earlier case run in this process
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("DISPLAY");
     EndOnCommand proc;
