@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -15,13 +16,13 @@ std::vector<std::string> SplitWords(std::string_view text)
 {
     std::vector<std::string> words;
     std::string word;
-    bool quoted = false;
+    char quote = 0;
     bool any = false;
     for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
+        if (quote ? c == quote : c == '"' || c == '\'') {
+            quote = quote ? 0 : c;
             any = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
+        } else if (!quote && (c == ' ' || c == '\t')) {
             if (any)
                 words.push_back(std::move(word));
             word.clear();
@@ -59,7 +60,7 @@ bool Spawn(const std::vector<std::string>& arguments)
 
 std::vector<std::string> BrowserArguments(std::string_view command, std::string_view address)
 {
-    std::string_view::size_type cut = command.find("\"%s\"");
+    std::string_view::size_type cut = std::min(command.find("\"%s\""), command.find("'%s'"));
     if (cut == std::string_view::npos)
         cut = command.find("%s");
     std::vector<std::string> arguments = SplitWords(command.substr(0, cut));

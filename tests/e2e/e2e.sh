@@ -111,6 +111,25 @@ case $CASE in
     [ ! -e "$WORK/audio.raw" ] || fail "exit opened the audio output"
     [ ! -e "$WORK/state/glimmerdusk/stubs.txt" ] || fail "exit loaded the audio module"
     ;;
+  www|www-browser)
+    # A stand-in browser notes the arguments it was started with, one a line.
+    mkdir -p "$WORK/bin"
+    name=xdg-open; [ "$CASE" = www-browser ] && name=browse
+    printf '#!/bin/sh\nfor a in "$@"; do echo "$a"; done >"%s/opened"\n' "$WORK" >"$WORK/bin/$name"
+    chmod +x "$WORK/bin/$name"
+    expected=$E2E_WEB_ADDRESS
+    if [ "$CASE" = www-browser ]; then
+      export BROWSER="missing-one:browse --new-tab '%s'"; expected=$(printf -- '--new-tab\n%s' "$E2E_WEB_ADDRESS")
+    fi
+    PATH=$WORK/bin start
+    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $(( X + 448 )) $(( Y + 118 )) click 1   # "www"
+    for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+    [ "$(cat "$WORK/opened" 2>/dev/null)" = "$expected" ] || fail "the browser got: $(cat "$WORK/opened" 2>/dev/null)"
+    kill -0 "$PID" || fail "www closed the dialog"
+    press "$id" Escape; wait_exit 5; expect_code 0
+    ;;
   play)
     start
     dialog_then Return

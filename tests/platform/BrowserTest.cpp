@@ -16,6 +16,7 @@ TEST(BrowserTest, CommandBecomesArgumentsWithTheAddressAlone)
         {"firefox %s", {"firefox", url}},
         {"\"/opt/my browser/run\" --new-tab \"%s\" --tail", {"/opt/my browser/run", "--new-tab", url}},
         {"chromium --incognito %s --tail", {"chromium", "--incognito", url}},
+        {"'/opt/its browser' -n '%s'", {"/opt/its browser", "-n", url}},
         {"  lynx\t-accept_all_cookies  ", {"lynx", "-accept_all_cookies", url}},
         {"", {}},
         {"%s", {}},
