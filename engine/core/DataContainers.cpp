@@ -34,7 +34,7 @@ void SmartDataContainer<T>::Load(Stream& stream, StreamLink& link)
     std::int32_t quantity = 0;
     stream.ReadCount(quantity, sizeof(T));
     m_elements.resize(static_cast<std::size_t>(quantity));
-    stream.ReadBytes(m_elements.data(), m_elements.size() * sizeof(T));
+    if (quantity > 0) stream.ReadBytes(m_elements.data(), m_elements.size() * sizeof(T));
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Controller.h"
 #include "engine/core/Node.h"
+#include "engine/core/StringTree.h"
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/foundation/Near.h"
 
@@ -201,6 +202,20 @@ TEST(SpatialTransform, WorldFrameTurnsTheWayTheNodeDoes)
     EXPECT_TRUE(Near(leaf->GetWorldPartScale(), {1, 1, 1}));
 }
 
+TEST(SpatialUpdate, ControllersReachTheTransformThroughTheParameterIds)
+{
+    Pointer<Leaf> leaf = new Leaf;
+    *leaf->FindParam<Vector3>(Spatial::PARAM_LOCAL_TRANSLATE) = {1, 2, 3};
+    *leaf->FindParam<Quaternion>(Spatial::PARAM_LOCAL_ROTATE) = Turn({0, 0, 1}, HalfPi);
+    *leaf->FindParam<Vector3>(Spatial::PARAM_LOCAL_SCALE) = {2, 2, 2};
+    EXPECT_NE(leaf->FindParam<Quaternion>(Spatial::PARAM_LOCAL_SCALE_ROTATION), nullptr);
+    EXPECT_EQ(leaf->FindParam<Vector3>(Spatial::PARAM_VISIBLE), nullptr);  // a byte: a vector would overrun it
+    *leaf->FindParam<std::uint8_t>(Spatial::PARAM_VISIBLE) = 0;
+    leaf->UpdateWorldTransform(0.0f);
+    EXPECT_TRUE(Near(leaf->GetWorldMatrix(), Matrix4(0, -2, 0, 1, 2, 0, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1)));
+    EXPECT_FALSE(leaf->IsVisible());
+}
+
 class NotingController : public Controller {
 public:
     inline static constinit const TypeRecord TYPE{"TestNotingController", &Controller::TYPE};
@@ -319,6 +334,24 @@ TEST(SpatialEffects, ChainAttachDetachAndDraw)
     // A node that goes first leaves no owner pointing at it.
     leaf = nullptr;
     EXPECT_EQ(e[2]->GetOwner(), nullptr);
+}
+
+TEST(SpatialEffects, DumpListsEffectsAndStates)
+{
+    Pointer<Leaf> leaf = new Leaf;
+    std::unique_ptr<StringTree> bare = leaf->Spatial::DumpFields(true);
+    EXPECT_EQ(bare->GetChildCount(), 1);
+    EXPECT_EQ(*bare->GetString(1), "local translate = (x: 0.000000, y: 0.000000, z: 0.000000)");
+    EXPECT_EQ(*bare->GetString(2), "local rotate = (w: 0.000, x: 0.000, y: 0.000, z: 0.000)");
+    leaf->AttachEffectState(new Effect);
+    leaf->AttachEffectState(new Effect);
+    leaf->SetRenderState(new AlphaKind);
+    std::unique_ptr<StringTree> tree = leaf->Spatial::DumpFields(true);
+    ASSERT_EQ(tree->GetChildCount(), 3);
+    EXPECT_EQ(*tree->GetChild(1)->GetString(0), "Effect States");
+    EXPECT_EQ(tree->GetChild(1)->GetChildCount(), 2);
+    EXPECT_EQ(*tree->GetChild(2)->GetString(0), "Render States");
+    EXPECT_EQ(tree->GetChild(2)->GetChildCount(), 1);
 }
 
 TEST(SpatialEffects, NameLookupReachesTheOwner)
