@@ -96,6 +96,8 @@ struct ModelessDialog::Window {
     ImGuiContext* context = nullptr;
     std::vector<SDL_Texture*> pictures; // one per control, null for the others
     std::string shown_title;
+    bool list_open = false;  // a drop-down list is showing
+    bool close_list = false; // Esc asked for it to close
 
     ~Window()
     {
@@ -176,6 +178,7 @@ struct ModelessDialog::Window {
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
         int clicked = 0;
+        list_open = false;
         const std::vector<DialogState::Control>& controls = state.controls();
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const DialogState::Control& control = controls[i];
@@ -217,6 +220,9 @@ struct ModelessDialog::Window {
                 // The drop height counts the closed box, as a list's height does.
                 ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(size.x, size.y - ImGui::GetFrameHeight()));
                 if (ImGui::BeginCombo("##list", preview)) {
+                    list_open = true;
+                    if (close_list)
+                        ImGui::CloseCurrentPopup();
                     for (int item = 0; item < static_cast<int>(control.items.size()); ++item)
                         if (ImGui::Selectable(control.items[item].c_str(), item == selection))
                             state.select(layout.id, item);
@@ -229,6 +235,7 @@ struct ModelessDialog::Window {
             ImGui::PopID();
         }
         ImGui::End();
+        close_list = false;
         ImGui::Render();
         SDL_SetRenderDrawColor(renderer, 240, 240, 240, 255);
         SDL_RenderClear(renderer);
@@ -254,7 +261,11 @@ struct ModelessDialog::Window {
                     return;
                 }
                 if (key == SDLK_ESCAPE) {
-                    PressEscape(state, *proc);
+                    // As in a dropped-down list box: Esc first closes the list.
+                    if (list_open)
+                        close_list = true;
+                    else
+                        PressEscape(state, *proc);
                     return;
                 }
             }

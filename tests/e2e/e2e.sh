@@ -155,6 +155,23 @@ case $CASE in
     id=$(show_window); sleep 1; press "$id" Escape
     wait_exit 10; expect_code 0
     ;;
+  windowed)
+    start
+    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $(( X + 447 )) $(( Y + 154 )) click 1   # open the list
+    sleep 0.5
+    import -window root "$SHOTS/list.png"
+    xdotool key Escape 2>/dev/null; sleep 0.2
+    xdotool mousemove $(( X + 423 )) $(( Y + 180 )) click 1   # "Fullscreen" off
+    sleep 0.3
+    import -window root "$SHOTS/windowed-dialog.png"
+    press "$id" Return
+    # A windowed show takes the composition's layout size.
+    id=$(wait_window Glimmerdusk 15 640x480) || fail "no 640 x 480 show window"
+    sleep 1; press "$id" Escape
+    wait_exit 5; expect_code 0
+    ;;
   escape)
     start; dialog_then Return
     id=$(show_window); sleep 2; press "$id" Escape
