@@ -7,11 +7,13 @@
 #include "engine/core/Controller.h"
 #include "engine/core/DataContainers.h"
 #include "engine/core/FactoryMap.h"
+#include "engine/core/Image.h"
 #include "engine/core/Light.h"
 #include "engine/core/LightNode.h"
 #include "engine/core/LightTargetNode.h"
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
+#include "engine/core/Texture.h"
 #include "engine/effects/EffectState.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
@@ -42,6 +44,8 @@ void RegisterEngineFactories()
     RegisterConcrete<CameraTargetNode>();
     RegisterConcrete<LightNode>();
     RegisterConcrete<LightTargetNode>();
+    RegisterConcrete<Image>();
+    RegisterConcrete<Texture>();
 }
 
 }  // namespace Vesk
