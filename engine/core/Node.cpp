@@ -179,14 +179,17 @@ void Node::Load(Stream& stream, StreamLink& link)
     m_used = 0;
 }
 
-// A slot whose id names no spatial, or a spatial that another node holds already, stays empty:
-// a child has one parent.
+// A slot whose id names no spatial, a spatial that another node holds already (a child has one
+// parent), or this node or one of its ancestors (a cycle) stays empty. Slots are the only links
+// by which one node holds another, so the ancestors are all that can close a cycle here.
 void Node::Link(Stream& stream, StreamLink& link)
 {
     Spatial::Link(stream, link);
     for (std::int32_t i = 0; i < GetQuantity(); ++i) {
         Spatial* child = stream.Resolve<Spatial>(link);
-        if (child && (child->GetParent() || Stream::Owns(*child, *this))) child = nullptr;
+        if (child && child->GetParent()) child = nullptr;
+        for (Spatial* s = this; s && child; s = s->GetParent())
+            if (s == child) child = nullptr;
         SetChild(i, child);
     }
 }
