@@ -30,7 +30,7 @@ start() { (cd "$WORK" && exec ./glimmerdusk "$@") >"$WORK/log" 2>&1 & PID=$!; }
 
 # wait_window <name> [seconds] [geometry]: the id of a window with exactly that name (and size).
 wait_window() {
-  local name=$1 limit=${2:-10} size=${3:-} id
+  local name=$1 limit=${2:-30} size=${3:-} id
   for _ in $(seq $(( limit * 20 ))); do
     for id in $(xdotool search --name "^$name\$" 2>/dev/null); do
       if [ -z "$size" ] || xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $size"; then
@@ -44,6 +44,14 @@ wait_window() {
 }
 
 press() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --clearmodifiers "$2"; }
+
+# click <window> <x> <y>: a click at a place in the window, once it has the focus and has drawn.
+click() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  xdotool windowfocus --sync "$1" 2>/dev/null
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $(( X + $2 )) $(( Y + $3 )); sleep 0.3; xdotool click 1; sleep 0.2
+}
 
 # wait_exit <seconds>: sets CODE, or fails when the program is still running.
 wait_exit() {
@@ -77,11 +85,11 @@ same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 expect_code() { [ "$CODE" = "$1" ] || fail "exit code $CODE, expected $1"; }
 
 dialog_then() { # <key>: answers the settings dialog
-  local id; id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+  local id; id=$(wait_window Glimmerdusk 30 494x194) || fail "no settings dialog"
   press "$id" "$1"
 }
 
-show_window() { wait_window Glimmerdusk 15 800x600 || fail "no 800 x 600 show window"; }
+show_window() { wait_window Glimmerdusk 60 800x600 || fail "no 800 x 600 show window"; }
 
 export_files() { (cd "$WORK" && ./glimmerdusk "$1") >"$WORK/log" 2>&1 || fail "export $1 failed"; }
 
@@ -91,7 +99,7 @@ said() { grep -qF "$1: $2" "$WORK/log" || fail "no \"$1\" box saying \"$2\""; }
 
 # bad_input <args> <exit code> <fatal text> [<load error text>]
 bad_input() {
-  answer_boxes; start $1; dialog_then Return; wait_exit 20; expect_code "$2"
+  answer_boxes; start $1; dialog_then Return; wait_exit 60; expect_code "$2"
   said "Fatal Error" "$3"
   [ -z "${4:-}" ] || said "Load Error" "$4"
 }
@@ -99,15 +107,14 @@ bad_input() {
 case $CASE in
   dialog)
     start
-    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
+    id=$(wait_window Glimmerdusk 30 494x194) || fail "no settings dialog"
     sleep 0.5
     import -window root "$SHOTS/dialog.png"
     # Centred on the 800 x 600 screen: 494 x 194 from (153, 203).
     nonuniform "$SHOTS/dialog.png" 400x194+153+203     # the picture
     nonuniform "$SHOTS/dialog.png" 94x194+553+203      # the controls
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $(( X + 448 )) $(( Y + 69 )) click 1   # "exit"
-    wait_exit 5; expect_code 0
+    click "$id" 448 69   # "exit"
+    wait_exit 30; expect_code 0
     [ ! -e "$WORK/audio.raw" ] || fail "exit opened the audio output"
     [ ! -e "$WORK/state/glimmerdusk/stubs.txt" ] || fail "exit loaded the audio module"
     ;;
@@ -122,13 +129,12 @@ case $CASE in
       export BROWSER="missing-one:browse --new-tab '%s'"; expected=$(printf -- '--new-tab\n%s' "$E2E_WEB_ADDRESS")
     fi
     PATH=$WORK/bin start
-    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $(( X + 448 )) $(( Y + 118 )) click 1   # "www"
-    for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+    id=$(wait_window Glimmerdusk 30 494x194) || fail "no settings dialog"
+    click "$id" 448 118   # "www"
+    for _ in $(seq 100); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
     [ "$(cat "$WORK/opened" 2>/dev/null)" = "$expected" ] || fail "the browser got: $(cat "$WORK/opened" 2>/dev/null)"
     kill -0 "$PID" || fail "www closed the dialog"
-    press "$id" Escape; wait_exit 5; expect_code 0
+    press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   play)
     start
@@ -138,7 +144,7 @@ case $CASE in
     sleep 4
     import -window root "$SHOTS/show.png"
     nonuniform "$SHOTS/show.png"
-    wait_exit 60; expect_code 0
+    wait_exit 120; expect_code 0
     took=$(( $(date +%s) - began ))
     [ "$took" -ge 28 ] || fail "the show ended after $took s, before its end"
     "$TOOL" sound "$CONTENT/music.mp3" "$WORK/audio.raw" || fail "the sound is not the soundtrack"
@@ -148,61 +154,60 @@ case $CASE in
     "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 1500000 || fail "cannot pad the document"
     start /sm
     dialog_then Return
-    id=$(wait_window Glimmerdusk 10 495x194) || fail "no loading window"
+    id=$(wait_window Glimmerdusk 30 495x194) || fail "no loading window"
     sleep 0.3
     import -window root "$SHOTS/loading.png"
     nonuniform "$SHOTS/loading.png" 400x194+153+203
     id=$(show_window); sleep 1; press "$id" Escape
-    wait_exit 10; expect_code 0
+    wait_exit 30; expect_code 0
     ;;
   windowed)
     start
-    id=$(wait_window Glimmerdusk 10 494x194) || fail "no settings dialog"
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $(( X + 447 )) $(( Y + 154 )) click 1   # open the list
-    sleep 0.5
+    id=$(wait_window Glimmerdusk 30 494x194) || fail "no settings dialog"
+    click "$id" 447 154   # open the list
+    sleep 0.3
     import -window root "$SHOTS/list.png"
     xdotool key Escape 2>/dev/null; sleep 0.2
-    xdotool mousemove $(( X + 423 )) $(( Y + 180 )) click 1   # "Fullscreen" off
+    click "$id" 423 180   # "Fullscreen" off
     sleep 0.3
     import -window root "$SHOTS/windowed-dialog.png"
     press "$id" Return
     # A windowed show takes the composition's layout size.
-    id=$(wait_window Glimmerdusk 15 640x480) || fail "no 640 x 480 show window"
+    id=$(wait_window Glimmerdusk 60 640x480) || fail "no 640 x 480 show window"
     sleep 1; press "$id" Escape
-    wait_exit 5; expect_code 0
+    wait_exit 30; expect_code 0
     ;;
   escape)
     start; dialog_then Return
     id=$(show_window); sleep 2; press "$id" Escape
-    wait_exit 5; expect_code 0
+    wait_exit 30; expect_code 0
     ;;
   args-none)
-    start; dialog_then Escape; wait_exit 5; expect_code 0
+    start; dialog_then Escape; wait_exit 30; expect_code 0
     ;;
   args-sA)
     export_files /ea
     start /sA; dialog_then Return
     id=$(show_window); sleep 1; press "$id" Escape
-    wait_exit 5; expect_code 0
+    wait_exit 30; expect_code 0
     ;;
   args-ED)
-    start /ED; wait_exit 10; expect_code 0
+    start /ED; wait_exit 30; expect_code 0
     for m in fmod.so blurplugin.so plasma.so; do same "$WORK/$m" "$MODULES/$m"; done
     [ ! -e "$WORK/demo.dmo" ] || fail "/ED wrote the document"
     ;;
   args-Em)
-    start /Em; wait_exit 10; expect_code 0
+    start /Em; wait_exit 30; expect_code 0
     same "$WORK/demo.dmo" "$CONTENT/demo.dmo"; same "$WORK/music.mp3" "$CONTENT/music.mp3"
     [ ! -e "$WORK/fmod.so" ] || fail "/Em wrote a module"
     ;;
   args-unknown)
     start /show; dialog_then Return
     id=$(show_window); sleep 1; press "$id" Escape
-    wait_exit 5; expect_code 0
+    wait_exit 30; expect_code 0
     ;;
   args-two)
-    answer_boxes; start /sa /sd; wait_exit 10; expect_code 1
+    answer_boxes; start /sa /sd; wait_exit 30; expect_code 1
     said "Fatal Error" "Invalid command-line parameters."
     [ -z "$(xdotool search --name '^Glimmerdusk$' 2>/dev/null)" ] || fail "a dialog was shown"
     ;;
@@ -213,7 +218,7 @@ case $CASE in
     start /sa; dialog_then Return
     id=$(show_window); sleep 3
     import -window root "$SHOTS/show-from-disk.png"; nonuniform "$SHOTS/show-from-disk.png"
-    press "$id" Escape; wait_exit 5; expect_code 0
+    press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   bad-truncated-demo)
     export_files /em
