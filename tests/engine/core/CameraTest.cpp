@@ -1,6 +1,7 @@
 #include "engine/core/Camera.h"
 
 #include "engine/core/StringTree.h"
+#include "tests/engine/core/FrameChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,8 @@
 namespace Vesk {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
-
-// A node's world matrix: the rotation's columns are its axes, the translation its position.
-Matrix4 WorldOf(const Matrix3& axes, const Vector3& position)
-{
-    Matrix4 m = Matrix4FromRotation(axes);
-    m(0, 3) = position.x;
-    m(1, 3) = position.y;
-    m(2, 3) = position.z;
-    return m;
-}
+using Fixture::ExpectNear;
+using Fixture::WorldAt;
 
 TEST(CameraTest, DefaultsAndTheirPlanes)
 {
@@ -160,8 +147,8 @@ TEST(CameraTest, FreeAndTargetFrames)
 {
     // A node at (1, 2, 3) turned 90 degrees about z: x axis -> y, y axis -> -x.
     const Matrix3 turned = Matrix3::FromColumns({0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
-    const Matrix4 node = WorldOf(turned, {1, 2, 3});
-    const Matrix4 target = WorldOf(Matrix3::FromColumns({1, 0, 0}, {0, 0, 1}, {0, -1, 0}), {1, 6, 3});
+    const Matrix4 node = WorldAt({1, 2, 3}, turned);
+    const Matrix4 target = WorldAt({1, 6, 3}, Matrix3::FromColumns({1, 0, 0}, {0, 0, 1}, {0, -1, 0}));
 
     Pointer<Camera> free = new Camera;
     free->SetFrameFromMatrix(node);
@@ -188,7 +175,7 @@ TEST(CameraTest, FreeAndTargetFrames)
     ExpectNear(aimed->GetWorldPlane(Camera::NEAR).normal, {0, 4, 0});
     EXPECT_FLOAT_EQ(aimed->GetWorldPlane(Camera::NEAR).constant, 4 * 2 + 1);
     // The camera node moves: a TARGET camera keeps aiming at the last target point.
-    aimed->SetFrameFromMatrix(WorldOf(turned, {1, 0, 3}));
+    aimed->SetFrameFromMatrix(WorldAt({1, 0, 3}, turned));
     ExpectNear(aimed->GetDirection(), {0, 6, 0});
     ExpectNear(aimed->GetUp(), {0, -1, 0});
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Controller.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
+#include "tests/engine/core/FrameChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@
 namespace Vesk {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
+using Fixture::ExpectNear;
 
 // A root holding the two nodes, each moved by its local translation.
 template <class Aim, class Target, class Held>

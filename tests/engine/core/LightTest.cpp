@@ -2,27 +2,15 @@
 
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
+#include "tests/engine/core/FrameChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace Vesk {
 namespace {
 
-void ExpectNear(const Vector3& got, const Vector3& want)
-{
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
-
-Matrix4 At(const Vector3& position, const Matrix3& axes = Matrix3::Identity())
-{
-    Matrix4 m = Matrix4FromRotation(axes);
-    m(0, 3) = position.x;
-    m(1, 3) = position.y;
-    m(2, 3) = position.z;
-    return m;
-}
+using Fixture::ExpectNear;
+using Fixture::WorldAt;
 
 TEST(LightTest, TargetDirectionByViewAxisFlipAndRoll)
 {
@@ -58,10 +46,10 @@ TEST(LightTest, TargetDirectionByViewAxisFlipAndRoll)
         }
         spot->SetLightType(Light::TARGET);
         directional->SetLightType(Light::TARGET);
-        spot->SetFromMatrix(At({0, 0, 0}));
-        directional->SetFromMatrix(At({0, 0, 0}));
-        spot->UpdateFromTarget(At(c.target));
-        directional->UpdateFromTarget(At(c.target));
+        spot->SetFromMatrix(WorldAt({0, 0, 0}));
+        directional->SetFromMatrix(WorldAt({0, 0, 0}));
+        spot->UpdateFromTarget(WorldAt(c.target));
+        directional->UpdateFromTarget(WorldAt(c.target));
         ExpectNear(spot->Direction(), c.direction);
         ExpectNear(directional->Direction(), c.direction);
         EXPECT_EQ(spot->GetTargetPoint(), c.target);
@@ -75,19 +63,19 @@ TEST(LightTest, InheritedUpComesFromTheTargetNode)
     spot->SetLightType(Light::TARGET);
     spot->AimMembers().viewAxis = 0;
     spot->AimMembers().inheritUp = 1;
-    spot->UpdateFromTarget(At({5, 0, 0}, Matrix3::FromColumns({1, 0, 0}, {0, 0, -1}, {0, 1, 0})));
+    spot->UpdateFromTarget(WorldAt({5, 0, 0}, Matrix3::FromColumns({1, 0, 0}, {0, 0, -1}, {0, 1, 0})));
     ExpectNear(spot->Direction(), {0, 0, 5});
 }
 
 TEST(LightTest, NodeMatricesPlaceAndAimEachKind)
 {
     // A node at (1, 2, 3) whose z axis is world x: a FREE light shines along -x.
-    const Matrix4 node = At({1, 2, 3}, Matrix3::FromColumns({0, 1, 0}, {0, 0, 1}, {1, 0, 0}));
+    const Matrix4 node = WorldAt({1, 2, 3}, Matrix3::FromColumns({0, 1, 0}, {0, 0, 1}, {1, 0, 0}));
     Pointer<SpotLight> spot = new SpotLight;
     spot->SetFromMatrix(node);
     ExpectNear(spot->location, {1, 2, 3});
     ExpectNear(spot->Direction(), {-1, 0, 0});
-    spot->UpdateFromTarget(At({9, 9, 9}));  // FREE: the target point follows, the direction stays
+    spot->UpdateFromTarget(WorldAt({9, 9, 9}));  // FREE: the target point follows, the direction stays
     ExpectNear(spot->GetTargetPoint(), {9, 9, 9});
     ExpectNear(spot->Direction(), {-1, 0, 0});
     spot->UpdateTargetDistance();
@@ -95,13 +83,13 @@ TEST(LightTest, NodeMatricesPlaceAndAimEachKind)
 
     Pointer<DirectionalLight> directional = new DirectionalLight;
     directional->SetLightType(Light::TARGET);
-    directional->UpdateFromTarget(At({4, 2, 3}));
+    directional->UpdateFromTarget(WorldAt({4, 2, 3}));
     directional->SetFromMatrix(node);  // TARGET: aims at the last target point
     ExpectNear(directional->Direction(), {3, 0, 0});
 
     Pointer<PointLight> point = new PointLight;
     point->SetFromMatrix(node);
-    point->UpdateFromTarget(At({9, 9, 9}));
+    point->UpdateFromTarget(WorldAt({9, 9, 9}));
     ExpectNear(point->location, {1, 2, 3});
     ExpectNear(point->GetTargetPoint(), {0, 0, 0});
     point->UpdateTargetDistance();
