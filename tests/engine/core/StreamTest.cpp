@@ -1,6 +1,7 @@
 #include "engine/core/Stream.h"
 
 #include "tests/engine/core/ByteWriter.h"
+#include "tests/engine/core/StreamRoundTrip.h"
 #include "tests/engine/core/StreamTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 namespace Vesk {
 namespace {
 
 using Fixture::Bytes;
+using Fixture::CheckRoundTrip;
+using Fixture::RoundTrip;
 using Fixture::TestController;
 using Fixture::TestDudaController;
 using Fixture::Thing;
@@ -324,6 +328,26 @@ TEST_F(StreamTest, MalformedStreams)
              ASSERT_TRUE(again.SaveToMemory(second));
              EXPECT_EQ(first, second);
          }},
+        {"one controller chain heading two objects' lists",  // found by the fuzzer
+         Bytes().Top().Obj("WmlTestThing", 9, "", 0, 2).Thing({}, 4)
+             .Obj("WmlTestController", 2).Ctl(0, 0, 0, 0, 1, 0, 3)
+             .Obj("WmlTestController", 3).Ctl(0, 0, 0, 0, 1, 4, 0)
+             .Obj("WmlTestThing", 4, "", 0, 2).Thing({}, 0),
+         true,
+         [=](Stream& s) {
+             // Saving renumbers the records, so the reload meets the two lists in the other order.
+             const std::vector<std::uint8_t> first = Save(s);
+             Stream again;
+             ASSERT_TRUE(Load(again, first));
+             for (Stream* loaded : {&s, &again}) {
+                 Thing* a = firstThing(*loaded);
+                 auto* b = As<Thing>(a->child.Get());
+                 ASSERT_TRUE(b && a->GetControllers() && a->GetControllers() == b->GetControllers());
+                 ASSERT_NE(a->GetControllers()->GetNext(), nullptr);
+                 EXPECT_EQ(a->GetControllers()->GetNext()->GetObject(), b);  // listed by b
+             }
+             EXPECT_EQ(Save(again), first);
+         }},
         {"cycle of children",
          Bytes().Top().Obj("WmlTestThing", 1, "A").Thing({}, 2).Obj("WmlTestThing", 2, "B").Thing({}, 1), true,
          [=](Stream& s) {
@@ -360,6 +384,25 @@ TEST_F(StreamTest, MalformedStreams)
         }
         EXPECT_EQ(Object::GetLiveCount(), m_live);
     }
+}
+
+// Each input the fuzzer found is kept as a seed named regression_*; all must keep its invariant.
+TEST_F(StreamTest, FuzzerFindsKeepTheRoundTrip)
+{
+    Fixture::RegisterRoundTripClasses();
+    std::size_t replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(GD_STREAM_CORPUS)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("regression_")) continue;
+        SCOPED_TRACE(name);
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const RoundTrip result = CheckRoundTrip(bytes.data(), bytes.size());
+        EXPECT_TRUE(result == RoundTrip::Rejected || result == RoundTrip::Stable) << static_cast<int>(result);
+        EXPECT_EQ(Object::GetLiveCount(), m_live);
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0u) << "no seeds in " << GD_STREAM_CORPUS;
 }
 
 TEST_F(StreamTest, RenamesOfOldTypeNames)
