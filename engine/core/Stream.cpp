@@ -328,7 +328,7 @@ bool Stream::ReadRaw(void* out, std::size_t count)
 {
     if (m_failed || count > m_size - m_pos) {
         m_failed = true;
-        std::memset(out, 0, count);
+        if (count) std::memset(out, 0, count);  // an empty container reads into no buffer
         return false;
     }
     if (count) std::memcpy(out, m_in + m_pos, count);
