@@ -3,6 +3,7 @@
 #include "tests/engine/core/ByteWriter.h"
 #include "tests/engine/core/StreamRoundTrip.h"
 #include "tests/engine/core/StreamTestClasses.h"
+#include "tests/engine/core/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -464,7 +465,7 @@ TEST_F(StreamTest, SceneFileHeader)
         {header(std::string_view("Ravov3o Version 1.06\0", 21)), false, 0},
         {header("Ravov3O Version 1.06x"), false, 0},  // no NUL at byte 20
     };
-    const auto path = std::filesystem::temp_directory_path() / "vesk_stream_header_test.scene";
+    const auto path = Fixture::UniqueTempPath("vesk_stream_header.scene");
     for (const Case& c : cases) {
         std::vector<std::uint8_t> file = c.head.data;
         file.insert(file.end(), record.data.begin(), record.data.end());
