@@ -6,6 +6,7 @@
 #include "tests/engine/core/ByteWriter.h"
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/engine/core/StreamTestClasses.h"
+#include "tests/engine/core/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST_F(SceneStreamTest, VersionOneNodesCarryAUsedCount)
         b.I32(0).I32(0);
         return b;
     };
-    const auto path = std::filesystem::temp_directory_path() / "vesk_node_version_test.scene";
+    const auto path = Fixture::UniqueTempPath("vesk_node_version.scene");
     for (auto [header, withUsed] : {std::pair{"Ravov3O Version 1.00", true}, std::pair{"Ravov3O Version 1.06", false}}) {
         SCOPED_TRACE(header);
         Bytes file;
