@@ -6,6 +6,7 @@
 #include "kit/gl/DeviceWindowC.h"
 #include "tests/engine/core/ImageFakes.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ TEST(ImageBindTest, OtherImportablesLeaveTheMatricesAsTheyWere)
 {
     std::unique_ptr<DeviceWindowC> window(DeviceWindowC::create(DEVICE_MODE_WINDOWED, 32, 32, 0));
     ASSERT_TRUE(window);
+    // Held to the end of the process, so that the leak check can still name the driver's
+    // libraries, whose own allocations it is told to ignore.
+    static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    ASSERT_TRUE(driverHeld);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-1, 1, -1, 1, -1, 1);
