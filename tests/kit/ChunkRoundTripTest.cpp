@@ -1,5 +1,6 @@
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ constexpr int32_t SIG_LEN = 8;
 
 std::string temp_path(const char* name)
 {
-    return std::string(::testing::TempDir()) + name;
+    return test_support::UniqueTempPath(name);
 }
 
 // Nested chunks, strings and numbers written to a file come back the same through the file reader.

@@ -1,5 +1,6 @@
 #include "kit/core/ClassDescC.h"
 #include "kit/core/PluginRegistryC.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ class PluginFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // ctest runs tests side by side: each gets a folder of its own.
-        m_root = fs::path(::testing::TempDir()) /
-                 (std::string("registry-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
+        m_root = test_support::UniqueTempPath("registry");
         fs::create_directories(m_root / "plugins");
         fs::copy_file(KIT_TEST_MODULE_V7, m_root / "plugins" / "current.so");
         fs::copy_file(KIT_TEST_MODULE_V6, m_root / "plugins" / "older.so");

@@ -4,6 +4,7 @@
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
 #include "kit/core/EditableC.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,7 @@ class BodyReader {
 public:
     explicit BodyReader(const std::vector<uint8_t>& body)
     {
-        static int serial = 0;
-        path_ = ::testing::TempDir() + "params_" + std::to_string(++serial) + ".bin";
+        path_ = test_support::UniqueTempPath("params.bin");
         std::ofstream out(path_, std::ios::binary);
         out.write(kSig, kSigLen);
         out.write(reinterpret_cast<const char*>(body.data()), std::streamsize(body.size()));

@@ -4,6 +4,7 @@
 #include "kit/core/EffectLayerC.h"
 #include "kit/core/FileHandleC.h"
 #include "kit/core/FileListC.h"
+#include "tests/TempPath.h"
 #include "tests/startup/player/DocumentBytes.h"
 #include "tests/startup/player/PlayerFixture.h"
 
@@ -231,7 +232,7 @@ TEST_F(DocumentLoad, FromAFile)
     EXPECT_EQ(boxes, std::vector<std::string>{"Cannot open file for input."});
 
     boxes.clear();
-    std::string path = ::testing::TempDir() + "document.dmo";
+    std::string path = test_support::UniqueTempPath("document.dmo");
     DocumentWriterC w;
     w.open(path.c_str());
     w.write_device(OPENGL_DEVICE_CLASS_ID, "OpenGL Device Driver");

@@ -1,5 +1,6 @@
 #include "kit/core/ChunkReaderC.h"
 #include "startup/player/MemoryDocumentReader.h"
+#include "tests/TempPath.h"
 #include "tests/startup/player/DocumentBytes.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ protected:
             result = reader->OpenMemory(bytes.data(), int32_t(bytes.size()), SIG, SIG_LEN);
             return reader;
         }
-        m_path = std::string(::testing::TempDir()) + "reader-case.bin";
+        m_path = test_support::UniqueTempPath("reader-case.bin");
         std::ofstream(m_path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         auto reader = std::make_unique<ChunkReaderC>(nullptr);
         result = reader->open(m_path.c_str(), SIG, SIG_LEN);
