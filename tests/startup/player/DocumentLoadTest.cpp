@@ -187,6 +187,13 @@ std::vector<LoadCase> cases()
          3,
          {NO_DEVICE, std::string(FAILED) + "Following error occured:\nLoad Doc: Could not initialise graphics device.\n"},
          [](DemoPlayer& p) { EXPECT_EQ(p.GetDeviceSet()->get_count(), 0); }, false},
+        // A patch failure is not shown by itself, but its text is kept for a later failure's box.
+        {"PatchTextJoinsALaterFailure",
+         [] { return doc([](DocumentWriterC& w) { write_file(w, "a", 5); }, false); },
+         3,
+         {NO_DEVICE, std::string(FAILED) + "Following error occured:\nLoad Doc: FileHandle patching failed.\n"
+                                           "Load Doc: Could not initialise graphics device.\n"},
+         nullptr, false},
         {"WrongSignature", [] { return DocumentBytes().raw("VOVAV|DUZODUDX").bytes(); }, 6,
          {"File is in wrong format."}},
         {"ShortSignature", [] { return DocumentBytes().raw("VOVAV").bytes(); }, 6, {"File is in wrong format."}},
@@ -230,6 +237,13 @@ TEST_F(DocumentLoad, FromAFile)
 {
     EXPECT_EQ(player->LoadDocument((::testing::TempDir() + "no-such-document.dmo").c_str()), 3);
     EXPECT_EQ(boxes, std::vector<std::string>{"Cannot open file for input."});
+
+    boxes.clear();
+    std::string wrong = test_support::UniqueTempPath("wrong-format.dmo");
+    std::ofstream(wrong, std::ios::binary) << "VOVAV|DUZODUDX";
+    EXPECT_EQ(player->LoadDocument(wrong.c_str()), 6);
+    EXPECT_EQ(boxes, std::vector<std::string>{"File is in wrong format."});
+    std::remove(wrong.c_str());
 
     boxes.clear();
     std::string path = test_support::UniqueTempPath("document.dmo");
