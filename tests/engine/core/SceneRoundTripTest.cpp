@@ -8,6 +8,7 @@
 #include "engine/core/Stream.h"
 #include "engine/core/Texture.h"
 #include "tests/engine/core/ByteWriter.h"
+#include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/core/StreamTestClasses.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,9 @@ namespace Vesk {
 namespace {
 
 using Fixture::Bytes;
-
-std::vector<std::uint8_t> Save(Stream& stream)
-{
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(stream.SaveToMemory(bytes));
-    return bytes;
-}
+using Fixture::LoadBytes;
+using Fixture::SaveBytes;
+using Fixture::SaveRootsCheckingSizes;
 
 // Every class with values away from its defaults, so that a field lost on the way shows.
 std::vector<Pointer<Object>> BuildScene()
@@ -112,20 +109,12 @@ TEST(SceneRoundTripTest, EveryClassRoundTripsByteForByte)
 {
     Fixture::RegisterTestClasses();
     const std::int32_t live = Object::GetLiveCount();
-    std::vector<std::uint8_t> first;
-    {
-        std::vector<Pointer<Object>> roots = BuildScene();
-        Stream stream;
-        for (auto& r : roots) stream.Insert(r.Get());
-        const std::int32_t disk = stream.GetDiskUsed();
-        first = Save(stream);
-        EXPECT_EQ(first.size(), 13 * roots.size() + static_cast<std::size_t>(disk));
-    }
+    const std::vector<std::uint8_t> first = SaveRootsCheckingSizes(BuildScene());
     EXPECT_EQ(Object::GetLiveCount(), live);
 
     Stream loaded;
-    ASSERT_TRUE(loaded.LoadFromMemory(0, static_cast<std::int32_t>(first.size()), first.data()));
-    EXPECT_EQ(Save(loaded), first);
+    ASSERT_TRUE(LoadBytes(loaded, first));
+    EXPECT_EQ(SaveBytes(loaded), first);
 
     // Spot checks that the links came back to the right objects.
     ASSERT_EQ(loaded.GetObjectCount(), 3);
@@ -176,7 +165,7 @@ TEST(SceneRoundTripTest, EachClassReportsTheBytesItWrites)
         SCOPED_TRACE(object->GetType().GetName());
         Stream stream;
         stream.Insert(object.Get());
-        EXPECT_EQ(Save(stream).size(), 13u + static_cast<std::size_t>(object->GetDiskUsed()));
+        EXPECT_EQ(SaveBytes(stream).size(), 13u + static_cast<std::size_t>(object->GetDiskUsed()));
     }
     // Records the Parts fix: a camera with 8 planes writes 108 + 128 bytes after its Object part.
     Pointer<Camera> camera = new Camera;
@@ -248,7 +237,7 @@ TEST(SceneRoundTripTest, TruncatedScenesFailCleanly)
         std::vector<Pointer<Object>> roots = BuildScene();
         Stream stream;
         for (auto& r : roots) stream.Insert(r.Get());
-        bytes = Save(stream);
+        bytes = SaveBytes(stream);
     }
     const std::int32_t live = Object::GetLiveCount();
     // A cut inside the last record always fails; any cut leaves nothing behind.

@@ -5,6 +5,7 @@
 #include "engine/core/Stream.h"
 #include "tests/engine/core/ByteWriter.h"
 #include "tests/engine/core/SceneTestClasses.h"
+#include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/core/StreamTestClasses.h"
 #include "tests/engine/core/TempPath.h"
 
@@ -22,6 +23,9 @@ using Fixture::AlphaKind;
 using Fixture::Bytes;
 using Fixture::Effect;
 using Fixture::Leaf;
+using Fixture::LoadBytes;
+using Fixture::SaveBytes;
+using Fixture::SaveRootsCheckingSizes;
 using Fixture::Thing;
 using Fixture::ZBufferKind;
 
@@ -34,18 +38,6 @@ protected:
         m_live = Object::GetLiveCount();
     }
     void TearDown() override { EXPECT_EQ(Object::GetLiveCount(), m_live); }
-
-    static std::vector<std::uint8_t> Save(Stream& stream)
-    {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(stream.SaveToMemory(bytes));
-        return bytes;
-    }
-    static bool Load(Stream& stream, const Bytes& b) { return stream.LoadFromMemory(0, b.Size(), b.data.data()); }
-    static bool Load(Stream& stream, const std::vector<std::uint8_t>& b)
-    {
-        return stream.LoadFromMemory(0, static_cast<std::int32_t>(b.size()), b.data());
-    }
 
     std::int32_t m_live = 0;
 };
@@ -110,18 +102,10 @@ std::vector<Pointer<Object>> BuildScene()
 
 TEST_F(SceneStreamTest, EverySceneClassRoundTripsByteForByte)
 {
-    std::vector<std::uint8_t> first;
-    {
-        std::vector<Pointer<Object>> roots = BuildScene();
-        Stream stream;
-        for (auto& r : roots) stream.Insert(r.Get());
-        const std::int32_t disk = stream.GetDiskUsed();
-        first = Save(stream);
-        EXPECT_EQ(first.size(), 13 * roots.size() + static_cast<std::size_t>(disk));
-    }
+    const std::vector<std::uint8_t> first = SaveRootsCheckingSizes(BuildScene());
     Stream loaded;
-    ASSERT_TRUE(Load(loaded, first));
-    EXPECT_EQ(Save(loaded), first);
+    ASSERT_TRUE(LoadBytes(loaded, first));
+    EXPECT_EQ(SaveBytes(loaded), first);
 
     // The graph comes back with its links.
     auto* root = As<Node>(loaded.GetObjectAt(0));
@@ -213,7 +197,7 @@ TEST_F(SceneStreamTest, SpatialRecordLayout)
     expected.Obj("WmlTestEffect", 2).I32(1).I32(0);
     expected.Obj("WmlTestZBufferState", 3);
     expected.Obj("WmlTestAlphaState", 4);
-    std::vector<std::uint8_t> saved = Save(stream);
+    std::vector<std::uint8_t> saved = SaveBytes(stream);
     ASSERT_EQ(saved.size(), expected.data.size());
     for (std::size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected.data[i]) << "byte " << i;
 
@@ -376,7 +360,7 @@ TEST_F(SceneStreamTest, DamagedSceneRecords)
         SCOPED_TRACE(c.name);
         {
             Stream stream;
-            EXPECT_EQ(Load(stream, c.bytes), c.loads);
+            EXPECT_EQ(LoadBytes(stream, c.bytes.data), c.loads);
             if (stream.GetObjectCount() && c.check) c.check(stream);
         }
         EXPECT_EQ(Object::GetLiveCount(), m_live);
@@ -390,7 +374,7 @@ TEST_F(SceneStreamTest, TruncatedScenesFailCleanly)
         std::vector<Pointer<Object>> roots = BuildScene();
         Stream stream;
         stream.Insert(roots[0].Get());
-        bytes = Save(stream);
+        bytes = SaveBytes(stream);
     }
     // Every record is cut somewhere: the load fails and leaves nothing behind.
     for (std::size_t cut = 1; cut < bytes.size(); ++cut) {

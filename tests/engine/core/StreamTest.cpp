@@ -1,6 +1,7 @@
 #include "engine/core/Stream.h"
 
 #include "tests/engine/core/ByteWriter.h"
+#include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/core/StreamRoundTrip.h"
 #include "tests/engine/core/StreamTestClasses.h"
 #include "tests/engine/core/TempPath.h"
@@ -19,7 +20,10 @@ namespace {
 
 using Fixture::Bytes;
 using Fixture::CheckRoundTrip;
+using Fixture::LoadBytes;
 using Fixture::RoundTrip;
+using Fixture::SaveBytes;
+using Fixture::SaveRootsCheckingSizes;
 using Fixture::TestController;
 using Fixture::TestDudaController;
 using Fixture::Thing;
@@ -33,17 +37,6 @@ protected:
     }
     // Nothing a test built or loaded may outlive it.
     void TearDown() override { EXPECT_EQ(Object::GetLiveCount(), m_live); }
-
-    static std::vector<std::uint8_t> Save(Stream& stream)
-    {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(stream.SaveToMemory(bytes));
-        return bytes;
-    }
-    static bool Load(Stream& stream, const std::vector<std::uint8_t>& bytes)
-    {
-        return stream.LoadFromMemory(0, static_cast<std::int32_t>(bytes.size()), bytes.data());
-    }
 
     std::int32_t m_live = 0;
 };
@@ -76,7 +69,7 @@ TEST_F(StreamTest, GoldenBytesOfANamedObject)
     Bytes expected;
     expected.Top().Obj("WmlObject", 1, "Box", 1, 0);
     EXPECT_EQ(expected.Size(), 13 + 29);
-    EXPECT_EQ(Save(stream), expected.data);
+    EXPECT_EQ(SaveBytes(stream), expected.data);
 }
 
 TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
@@ -96,12 +89,12 @@ TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
     Bytes expected;
     expected.Top().Obj("WmlTestThing", 1, "Box", 0, 2).Thing({7}, 0, {1, 2, 3, 0.5f, -1, 0, 2});
     expected.Obj("WmlTestController", 2, "spin", 0, 0).Ctl(0, 0.0f, 4.0f, 0.0f, 1.0f, 1, 0);
-    std::vector<std::uint8_t> bytes = Save(stream);
+    std::vector<std::uint8_t> bytes = SaveBytes(stream);
     EXPECT_EQ(bytes, expected.data);
 
     // Read back: the controller drives the new thing and the bytes come out the same.
     Stream loaded;
-    ASSERT_TRUE(Load(loaded, expected.data));
+    ASSERT_TRUE(LoadBytes(loaded, expected.data));
     ASSERT_EQ(loaded.GetObjectCount(), 1);
     auto* back = As<Thing>(loaded.GetObjectAt(0));
     ASSERT_NE(back, nullptr);
@@ -110,7 +103,7 @@ TEST_F(StreamTest, GoldenBytesOfAThingWithAController)
     EXPECT_EQ(back->GetControllers()->GetObject(), back);
     EXPECT_EQ(back->GetControllers()->GetMaxTime(), 4.0f);
     EXPECT_EQ(back->rotation.w, 0.5f);
-    EXPECT_EQ(Save(loaded), expected.data);
+    EXPECT_EQ(SaveBytes(loaded), expected.data);
 }
 
 TEST_F(StreamTest, RoundTripsKeepBytesAndSizes)
@@ -150,18 +143,10 @@ TEST_F(StreamTest, RoundTripsKeepBytesAndSizes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::uint8_t> first;
-        {
-            std::vector<Pointer<Object>> roots = c.build();
-            Stream stream;
-            for (auto& r : roots) stream.Insert(r.Get());
-            std::int32_t disk = stream.GetDiskUsed();
-            first = Save(stream);
-            EXPECT_EQ(first.size(), static_cast<std::size_t>(13 * roots.size() + disk));
-        }
+        const std::vector<std::uint8_t> first = SaveRootsCheckingSizes(c.build());
         Stream loaded;
-        ASSERT_TRUE(Load(loaded, first));
-        EXPECT_EQ(Save(loaded), first);
+        ASSERT_TRUE(LoadBytes(loaded, first));
+        EXPECT_EQ(SaveBytes(loaded), first);
     }
 }
 
@@ -187,11 +172,11 @@ TEST_F(StreamTest, SharedChildIsSavedOnceAndStaysShared)
     Stream stream;
     stream.Insert(a.Get());
     stream.Insert(b.Get());
-    std::vector<std::uint8_t> bytes = Save(stream);
+    std::vector<std::uint8_t> bytes = SaveBytes(stream);
     EXPECT_EQ(bytes.size(), 2 * 13 + 3u * shared->GetDiskUsed());
 
     Stream loaded;
-    ASSERT_TRUE(Load(loaded, bytes));
+    ASSERT_TRUE(LoadBytes(loaded, bytes));
     ASSERT_EQ(loaded.GetObjectCount(), 2);
     auto* la = As<Thing>(loaded.GetObjectAt(0));
     auto* lb = As<Thing>(loaded.GetObjectAt(1));
@@ -210,7 +195,7 @@ TEST_F(StreamTest, TopLevelObjectsLoadInRegistrationOrder)
     Stream stream;
     for (Thing* t : {a.Get(), b.Get(), c.Get()}) stream.Insert(t);
     Stream loaded;
-    ASSERT_TRUE(Load(loaded, Save(stream)));
+    ASSERT_TRUE(LoadBytes(loaded, SaveBytes(stream)));
     ASSERT_EQ(loaded.GetObjectCount(), 3);
     EXPECT_STREQ(loaded.GetObjectAt(0)->GetName(), "A");
     EXPECT_STREQ(loaded.GetObjectAt(1)->GetName(), "C");
@@ -238,7 +223,7 @@ TEST_F(StreamTest, TruncationAtEveryByteFailsCleanly)
         Pointer<Thing> thing = MakeDrivenThing();
         Stream stream;
         stream.Insert(thing.Get());
-        bytes = Save(stream);
+        bytes = SaveBytes(stream);
         Controller* c1 = thing->GetControllers();
         std::size_t end = 13 + thing->GetDiskUsed();
         boundaries = {0, end, end + c1->GetDiskUsed(), bytes.size()};
@@ -337,9 +322,9 @@ TEST_F(StreamTest, MalformedStreams)
          true,
          [=](Stream& s) {
              // Saving renumbers the records, so the reload meets the two lists in the other order.
-             const std::vector<std::uint8_t> first = Save(s);
+             const std::vector<std::uint8_t> first = SaveBytes(s);
              Stream again;
-             ASSERT_TRUE(Load(again, first));
+             ASSERT_TRUE(LoadBytes(again, first));
              for (Stream* loaded : {&s, &again}) {
                  Thing* a = firstThing(*loaded);
                  auto* b = As<Thing>(a->child.Get());
@@ -347,7 +332,7 @@ TEST_F(StreamTest, MalformedStreams)
                  ASSERT_NE(a->GetControllers()->GetNext(), nullptr);
                  EXPECT_EQ(a->GetControllers()->GetNext()->GetObject(), b);  // listed by b
              }
-             EXPECT_EQ(Save(again), first);
+             EXPECT_EQ(SaveBytes(again), first);
          }},
         {"cycle of children",
          Bytes().Top().Obj("WmlTestThing", 1, "A").Thing({}, 2).Obj("WmlTestThing", 2, "B").Thing({}, 1), true,
