@@ -7,7 +7,7 @@
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/core/StreamTestClasses.h"
-#include "tests/engine/core/TempPath.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,7 @@ TEST_F(SceneStreamTest, VersionOneNodesCarryAUsedCount)
         b.I32(0).I32(0);
         return b;
     };
-    const auto path = Fixture::UniqueTempPath("vesk_node_version.scene");
+    const auto path = test_support::UniqueTempPath("vesk_node_version.scene");
     for (auto [header, withUsed] : {std::pair{"Ravov3O Version 1.00", true}, std::pair{"Ravov3O Version 1.06", false}}) {
         SCOPED_TRACE(header);
         Bytes file;
@@ -235,7 +235,7 @@ TEST_F(SceneStreamTest, VersionOneNodesCarryAUsedCount)
         file.Raw(record.data.data(), record.data.size());
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data.data()), file.Size());
         Stream stream;
-        ASSERT_TRUE(stream.LoadFromFile(path.string()));
+        ASSERT_TRUE(stream.LoadFromFile(path));
         auto* node = As<Node>(stream.GetObjectAt(0));
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->GetQuantity(), 2);

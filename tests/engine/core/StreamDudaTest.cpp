@@ -3,7 +3,7 @@
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
 #include "tests/engine/core/StreamTestClasses.h"
-#include "tests/engine/core/TempPath.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using Fixture::Thing;
 // The kit's reader reads files: the chunks go through a temporary one.
 class DudaChunks {
 public:
-    DudaChunks() : m_path(Fixture::UniqueTempPath("vesk_duda_chunks.dmo"))
+    DudaChunks() : m_path(test_support::UniqueTempPath("vesk_duda_chunks.dmo"))
     {
         m_writer.open(m_path.string().c_str(), "T", 1);
     }

@@ -4,7 +4,7 @@
 #include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/core/StreamRoundTrip.h"
 #include "tests/engine/core/StreamTestClasses.h"
-#include "tests/engine/core/TempPath.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -450,13 +450,13 @@ TEST_F(StreamTest, SceneFileHeader)
         {header(std::string_view("Ravov3o Version 1.06\0", 21)), false, 0},
         {header("Ravov3O Version 1.06x"), false, 0},  // no NUL at byte 20
     };
-    const auto path = Fixture::UniqueTempPath("vesk_stream_header.scene");
+    const auto path = test_support::UniqueTempPath("vesk_stream_header.scene");
     for (const Case& c : cases) {
         std::vector<std::uint8_t> file = c.head.data;
         file.insert(file.end(), record.data.begin(), record.data.end());
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
         Stream stream;
-        EXPECT_EQ(stream.LoadFromFile(path.string()), c.loads) << file.data() + 16;
+        EXPECT_EQ(stream.LoadFromFile(path), c.loads) << file.data() + 16;
         if (c.loads) {
             EXPECT_EQ(stream.GetVersion(), c.version);
             ASSERT_EQ(stream.GetObjectCount(), 1);
@@ -465,9 +465,9 @@ TEST_F(StreamTest, SceneFileHeader)
     }
     std::ofstream(path, std::ios::binary).write("Ravov3O Version 1.06", 20);  // one byte short
     Stream stream;
-    EXPECT_FALSE(stream.LoadFromFile(path.string()));
+    EXPECT_FALSE(stream.LoadFromFile(path));
     std::filesystem::remove(path);
-    EXPECT_FALSE(stream.LoadFromFile(path.string()));
+    EXPECT_FALSE(stream.LoadFromFile(path));
 }
 
 TEST_F(StreamTest, TraversalsVisitEveryRegisteredObjectOnce)

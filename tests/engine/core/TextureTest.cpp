@@ -7,6 +7,7 @@
 #include "kit/core/FileParamC.h"
 #include "tests/engine/core/ByteWriter.h"
 #include "tests/engine/core/ImageFakes.h"
+#include "tests/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(TextureTest, OlderStreamsEndAfterThePriority)
     record.Raw("Ravov3O Version 1.02", 20).U8(0);
     record.Top().Obj("WmlTexture", 1).I32(0).I32(3).F32(0.5f).F32(0.25f).F32(0).I32(2).I32(1).I32(6).F32(0.75f).I32(2);
     record.Obj("WmlImage", 2, "pic", 1);
-    const std::string path = testing::TempDir() + "texture_102.vsk";
+    const std::string path = test_support::UniqueTempPath("texture_102.vsk");
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
