@@ -41,7 +41,8 @@ FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* nameOrData, unsigned int mode,
     LogStubCall("Called: FSOUND_Stream_OpenFile(" GD_TRAIL_PTR ", %d, %d)", TrailPointer(nameOrData),
                 static_cast<int>(mode), length);
     FSOUND_STREAM* stream = FmodEntries().streamOpenFile(nameOrData, mode, length);
-    LogStubCall(" = " GD_TRAIL_PTR "\n", TrailPointer(stream));
+    // The result line prints every value in decimal, a stream as its whole address.
+    LogStubCall(" = %" PRIdPTR "\n", reinterpret_cast<intptr_t>(stream));
     return stream;
 }
 

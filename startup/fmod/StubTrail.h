@@ -8,7 +8,7 @@
 // reaches the debugger output.
 void LogStubCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Pointers in the trail print in full: 16 upper-case hex digits, no prefix, null as zeros.
+// Pointer arguments in the trail print in full: 16 upper-case hex digits, no prefix, null as zeros.
 #define GD_TRAIL_PTR "%016" PRIXPTR
 inline uintptr_t TrailPointer(const void* p)
 {

@@ -182,6 +182,17 @@ TEST_F(RunLoop, DrawsLastLayerAndLastEffectFirstAtLocalTimes)
     EXPECT_TRUE(m_released);
 }
 
+TEST_F(RunLoop, TheMusicsMillisecondsBecomeTicksAtTheShowsTempo)
+{
+    // 120 bpm at timing A 4 is 2048 ticks a second; timing B plays no part.
+    Composition show(1000000);
+    show.c.set_tempo(120.0, 4, 3);
+    add_effect(add_layer(show.c, kAlways), "frame", kAlways);
+    clock(1500, 1000000);
+    EXPECT_EQ(play(show.c), 0);
+    EXPECT_EQ(g_renders, (std::vector<Render>{{"frame", 3072}}));
+}
+
 TEST_F(RunLoop, EffectsTakePartOnlyWhileTheirLayerAndTheyAreActive)
 {
     // Show tick 500; the tested layer's local time is 400.

@@ -91,6 +91,11 @@ TEST(Viewport, BothProjectionsPutTheQuadWhereTheBoxSays)
             ASSERT_TRUE(win);
             ViewportC vp = make_viewport(c);
             clear_window(c.window_w, c.window_h);
+            // Whatever both matrices held before, the call replaces them.
+            glMatrixMode(GL_MODELVIEW);
+            glScalef(3, 3, 3);
+            glMatrixMode(GL_PROJECTION);
+            glTranslatef(0.5f, 0.5f, 0);
             const float aspect = c.box.width() / c.box.height();
             if (ortho) {
                 vp.set_ortho(c.box, -1, 1, 1, -1, -1, 1);
