@@ -2,7 +2,9 @@
 // libmpg123 decode, then how far the reported play position lies from the samples handed to the
 // device over a minute of playback on the disk driver.
 //
-//   audio_bench [--fast] [--seconds N]   --fast paces the disk driver at about 10x real time
+//   audio_bench [--fast] [--seconds N] [soundtrack.mp3]
+//     --fast paces the disk driver at about 10x real time; the soundtrack defaults to the show's
+//     own, and to a synthesised tone when the show has not been built.
 
 #include "modules/fmod/Mp3Decoder.h"
 #include "tests/modules/FmodModuleFixture.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -49,9 +52,10 @@ void BenchDecode(const std::vector<unsigned char>& mp3)
     }
     const double moduleMs = Since(start);
 
-    std::printf("decode %.0f s soundtrack: module %.1f ms (%.0fx real time, %zu frames), "
+    const double seconds = decoder.Rate() > 0 ? static_cast<double>(frames) / decoder.Rate() : 0.0;
+    std::printf("decode %.1f s soundtrack: module %.1f ms (%.0fx real time, %zu frames), "
                 "plain libmpg123 %.1f ms (%zu frames), ratio %.2f\n",
-                kSeconds, moduleMs, kSeconds * 1000.0 / moduleMs, frames, baselineMs,
+                seconds, moduleMs, seconds * 1000.0 / moduleMs, frames, baselineMs,
                 baseline.samples.size() / 2, moduleMs / baselineMs);
 }
 
@@ -149,7 +153,21 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             kSeconds = std::max(1.0, std::atof(argv[++i]));
     }
-    const auto mp3 = EncodeToneMp3(kRate, 2, kSeconds);
+    const char* path = GD_SHOW_MUSIC;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0)
+            ++i;
+        else if (argv[i][0] != '-')
+            path = argv[i];
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> mp3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (mp3.empty()) {
+        std::printf("no soundtrack at %s: a synthesised tone instead\n", path);
+        mp3 = EncodeToneMp3(kRate, 2, kSeconds);
+    } else {
+        std::printf("soundtrack %s (%zu bytes)\n", path, mp3.size());
+    }
     BenchDecode(mp3);
     return BenchPosition(mp3, fast);
 }
