@@ -110,7 +110,14 @@ TEST_F(MusicClock, WithMusicTheShowTimeIsTheStreamPosition)
     music_data = music;
     music_size = sizeof music;
     Load("C:\\show\\music.mp3");
-    ASSERT_TRUE(player->InitMusic());
+    setenv("GLIMMERDUSK_DEBUG", "1", 1);
+    testing::internal::CaptureStderr();
+    const bool opened = player->InitMusic();
+    const std::string debug = testing::internal::GetCapturedStderr();
+    unsetenv("GLIMMERDUSK_DEBUG");
+    ASSERT_TRUE(opened);
+    EXPECT_NE(debug.find(" = 1\nload music data from memory\nCalled: FSOUND_Stream_OpenFile("), std::string::npos)
+        << debug;
     player->StartMusic();
     EXPECT_TRUE(fake.openedNames.empty()) << "the document's music name must not be opened";
 
@@ -124,6 +131,17 @@ TEST_F(MusicClock, WithMusicTheShowTimeIsTheStreamPosition)
         "Init", "OpenFile 32811", "SetTime 0", "Play -1", "SetPan 0 -1", "GetTime", "Stop", "StreamClose", "Close",
     };
     EXPECT_EQ(fake.calls, expected);
+}
+
+TEST(DebugPrint, WritesAtMost255CharactersToTheDebuggerOutput)
+{
+    setenv("GLIMMERDUSK_DEBUG", "1", 1);
+    testing::internal::CaptureStderr();
+    DebugPrint("%s|%d\n", std::string(300, 'x').c_str(), 7);
+    DebugPrint("load %s\n", "music");
+    const std::string debug = testing::internal::GetCapturedStderr();
+    unsetenv("GLIMMERDUSK_DEBUG");
+    EXPECT_EQ(debug, std::string(255, 'x') + "load music\n");
 }
 
 struct CounterCase {
