@@ -1,5 +1,7 @@
 #include "kit/gl/GraphicsDeviceC.h"
 
+#include "kit/gl/GLStateStack.h"
+
 #include <SDL_opengl.h>
 
 GraphicsDeviceC::~GraphicsDeviceC()
@@ -77,27 +79,16 @@ void GraphicsDeviceC::push_state()
 {
     if (!m_window)
         return;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    push_gl_state(GL_CLIENT_ALL_ATTRIB_BITS);
     ++m_pushed;
 }
 
-// The matrices come back first: the attributes then restore the matrix mode the effects found.
 void GraphicsDeviceC::pop_state()
 {
     if (!m_window || m_pushed == 0)
         return;
     --m_pushed;
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    pop_gl_state();
 }
 
 // Nothing is left to finish before the buffers swap.

@@ -82,11 +82,14 @@ bool Mixer::Ready()
     return false;
 }
 
-MusicStream* Mixer::Find(FSOUND_STREAM* stream) const
+MusicStream* Mixer::Find(FSOUND_STREAM* stream)
 {
+    if (!Ready())
+        return nullptr;
     for (const auto& s : streams_)
         if (Handle(s.get()) == stream)
             return s.get();
+    error_ = kErrInvalidParam;
     return nullptr;
 }
 
@@ -114,11 +117,9 @@ FSOUND_STREAM* Mixer::Open(const char* nameOrData, unsigned int mode, int length
 
 Byte Mixer::CloseStream(FSOUND_STREAM* stream)
 {
-    if (!Ready())
-        return 0;
     MusicStream* s = Find(stream);
     if (!s)
-        return Fail<Byte>(kErrInvalidParam, 0);
+        return 0;
     DeviceLock lock(device_);
     Detach(s);
     std::erase_if(streams_, [s](const auto& p) { return p.get() == s; });
@@ -127,11 +128,10 @@ Byte Mixer::CloseStream(FSOUND_STREAM* stream)
 
 int Mixer::Play(int channel, FSOUND_STREAM* stream)
 {
-    if (!Ready())
-        return -1;
     MusicStream* s = Find(stream);
-    const int count = static_cast<int>(channels_.size());
-    if (!s || channel < kFreeChannel || channel >= count)
+    if (!s)
+        return -1;
+    if (channel < kFreeChannel || channel >= static_cast<int>(channels_.size()))
         return Fail(kErrInvalidParam, -1);
     DeviceLock lock(device_);
     Detach(s); // a stream plays on one channel at a time
@@ -148,10 +148,10 @@ int Mixer::Play(int channel, FSOUND_STREAM* stream)
 
 Byte Mixer::SetTime(FSOUND_STREAM* stream, int milliseconds)
 {
-    if (!Ready())
-        return 0;
     MusicStream* s = Find(stream);
-    if (!s || milliseconds < 0)
+    if (!s)
+        return 0;
+    if (milliseconds < 0)
         return Fail<Byte>(kErrInvalidParam, 0);
     DeviceLock lock(device_);
     return s->SeekMs(milliseconds) ? Fail<Byte>(kErrNone, 1) : Fail<Byte>(kErrInvalidParam, 0);
@@ -159,22 +159,18 @@ Byte Mixer::SetTime(FSOUND_STREAM* stream, int milliseconds)
 
 int Mixer::GetTime(FSOUND_STREAM* stream)
 {
-    if (!Ready())
-        return 0;
     MusicStream* s = Find(stream);
     if (!s)
-        return Fail(kErrInvalidParam, 0);
+        return 0;
     DeviceLock lock(device_);
     return Fail(kErrNone, s->PositionMs(bufferFrames_));
 }
 
 Byte Mixer::Stop(FSOUND_STREAM* stream)
 {
-    if (!Ready())
-        return 0;
     MusicStream* s = Find(stream);
     if (!s)
-        return Fail<Byte>(kErrInvalidParam, 0);
+        return 0;
     DeviceLock lock(device_);
     Detach(s);
     return Fail<Byte>(kErrNone, 1);

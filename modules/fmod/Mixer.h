@@ -42,7 +42,9 @@ private:
     static void SDLCALL Callback(void* self, Uint8* out, int bytes);
     void Mix(int16_t* out, std::size_t frames);
 
-    MusicStream* Find(FSOUND_STREAM* stream) const;
+    // The stream behind a handle; null, with the error recorded, before Init or for a handle
+    // that is not one of ours.
+    MusicStream* Find(FSOUND_STREAM* stream);
     bool Ready();
     template <class T> T Fail(int error, T result)
     {
