@@ -74,9 +74,15 @@ TEST_F(FmodModuleTest, MemoryStreamReachesDeviceSampleForSample)
     ASSERT_EQ(fmod.SetPan(channel, kPanFull), 1);
     // Past the end of the data the position keeps running at the device's rate.
     ASSERT_TRUE(WaitForTime(fmod, stream, lengthMs + 300));
+    const auto stopping = std::chrono::steady_clock::now();
     ASSERT_EQ(fmod.Stop(stream), 1);
     const int stoppedAt = fmod.GetTime(stream);
     fmod.Close();
+    // Until Close the device goes on writing silence, a buffer every 4 ms, however long this
+    // thread was kept from running.
+    const auto closingMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stopping).count();
+    const int64_t slackBuffers = 4 + closingMs / 4;
 
     const auto played = ReadPcm(dir.File("out.raw"));
     const std::size_t start = FirstSound(played);
@@ -91,7 +97,7 @@ TEST_F(FmodModuleTest, MemoryStreamReachesDeviceSampleForSample)
     const auto streamStart = static_cast<int64_t>(start / 2 - refStart / 2);
     const int64_t handedMs = (static_cast<int64_t>(played.size() / 2) - streamStart - kDeviceBufferFrames) * 1000 / kRate;
     EXPECT_LE(stoppedAt, handedMs + 1);
-    EXPECT_GE(stoppedAt, handedMs - 4 * kDeviceBufferFrames * 1000 / kRate);
+    EXPECT_GE(stoppedAt, handedMs - slackBuffers * kDeviceBufferFrames * 1000 / kRate);
 }
 
 TEST_F(FmodModuleTest, ByNameConvertsRateAndChannelsToTheDevice)
