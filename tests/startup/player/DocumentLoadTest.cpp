@@ -309,6 +309,26 @@ TEST_F(DocumentLoad, InitEffectsInDocumentOrderSkippingEmptyPlaces)
                                                     "effect L1e1 1", "importable 1", "importable 1"}));
 }
 
+TEST_F(DocumentLoad, InitEffectsHandsTheDeviceSetAndTheCompositionsTempo)
+{
+    CompositionC c;
+    c.set_tempo(120.0, 4, 3);  // 256 x 120 x 4 / 60 ticks per second
+    auto* layer = new EffectLayerC();
+    layer->add_effect(new FakeEffect());
+    c.add_layer(layer);
+    ASSERT_EQ(load(doc([&](DocumentWriterC& w) {
+                  write_file(w, "a");
+                  w.write_composition(&c);
+              })),
+              0);
+    player->InitEffects(1);
+    ASSERT_EQ(fake_init_args().size(), 2u);
+    for (const FakeInitArgs& args : fake_init_args()) {
+        EXPECT_EQ(args.devices, player->GetDeviceSet());
+        EXPECT_EQ(args.ticks_per_second, 2048.0);
+    }
+}
+
 TEST_F(DocumentLoad, InitEffectsWithoutADocumentDoesNothing)
 {
     DemoPlayer empty;

@@ -7,6 +7,7 @@
 #include "kit/core/DeviceDriverC.h"
 #include "kit/core/EffectPluginC.h"
 #include "kit/core/ImportableC.h"
+#include "kit/core/TimeBaseC.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,23 @@ inline std::vector<std::string>& fake_log()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+// What each initialize was handed: the device set and the time base's ticks per second.
+struct FakeInitArgs
+{
+    DeviceSetC* devices;
+    double ticks_per_second;
+};
+inline std::vector<FakeInitArgs>& fake_init_args()
+{
+    static std::vector<FakeInitArgs> args;
+    return args;
+}
+
+inline void record_init(DeviceSetC* devices, TimeBaseC* time_base)
+{
+    fake_init_args().push_back({devices, time_base ? time_base->get_ticks_per_second() : -1.0});
 }
 
 // An importer with an optional reference to another file of the document, by index.
@@ -52,8 +70,9 @@ public:
             return result;
         });
     }
-    void initialize(int32_t reason, DeviceSetC*, TimeBaseC*) override
+    void initialize(int32_t reason, DeviceSetC* devices, TimeBaseC* time_base) override
     {
+        record_init(devices, time_base);
         fake_log().push_back("importable " + std::to_string(reason));
     }
     ClassKindC get_class_kind() const override { return CLASS_KIND_IMPORTABLE; }
@@ -82,8 +101,9 @@ public:
             return id == 0x1000 && version == 1 ? EffectPluginC::load(reader) : IO_OK;
         });
     }
-    void initialize(int32_t reason, DeviceSetC*, TimeBaseC*) override
+    void initialize(int32_t reason, DeviceSetC* devices, TimeBaseC* time_base) override
     {
+        record_init(devices, time_base);
         fake_log().push_back(std::string("effect ") + get_name() + " " + std::to_string(reason));
     }
     ClassKeyC get_class_id() const override { return FAKE_EFFECT_ID; }

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         fake_log().clear();
+        fake_init_args().clear();
         platform::SetMessageBoxObserver([this](const char* title, const char* text) {
             EXPECT_STREQ(title, "Load Error");
             boxes.push_back(text);
