@@ -16,7 +16,7 @@ namespace {
 constexpr char SIG[] = "VOVAV|DUZODUDA";
 constexpr int32_t SIG_LEN = 14;
 
-enum class Op { OpenChunk, CloseChunk, SkipChunk, Read, ReadStr, ChunkId, ChunkSize, Depth, Status };
+enum class Op { OpenChunk, CloseChunk, SkipChunk, Read, ReadStr, ChunkId, ChunkVersion, ChunkSize, Depth, Status };
 
 struct Step
 {
@@ -44,10 +44,10 @@ std::vector<ReaderCase> cases()
         {"WrongSignature", DocumentBytes().raw("VOVAV|DUZODUDX").header(1, 0, 12), 6, {{O::OpenChunk, 2}}},
         {"BlockShorterThanSignature", DocumentBytes().raw("VOVAV|"), 6, {}},
         {"NothingOpenGivesZerosAndThree", sig().header(1, 2, 12), 0,
-         {{O::ChunkId, 0}, {O::ChunkSize, 0}, {O::Depth, 0}, {O::Read, 3, 1}, {O::ReadStr, 3, 8},
+         {{O::ChunkId, 0}, {O::ChunkVersion, 0}, {O::ChunkSize, 0}, {O::Depth, 0}, {O::Read, 3, 1}, {O::ReadStr, 3, 8},
           {O::SkipChunk, 3}, {O::CloseChunk, 3}, {O::Status, 0}}},
         {"LastChunkEndingAtTheEndSetsStatusOne", sig().header(7, 3, 16).u32(42), 0,
-         {{O::OpenChunk, 0}, {O::ChunkId, 7}, {O::ChunkSize, 4}, {O::CloseChunk, 0}, {O::Status, 1},
+         {{O::OpenChunk, 0}, {O::ChunkId, 7}, {O::ChunkVersion, 3}, {O::ChunkSize, 4}, {O::CloseChunk, 0}, {O::Status, 1},
           {O::OpenChunk, 1}, {O::Read, 1, 4}}},
         {"OneByteAfterTheLastChunkStillEnds", sig().header(7, 3, 12).fill(1), 0,
          {{O::OpenChunk, 0}, {O::CloseChunk, 0}, {O::Status, 1}}},
@@ -130,6 +130,7 @@ uint32_t run(ChunkReaderC& reader, const Step& step, std::string& text)
         return result;
     }
     case Op::ChunkId: return reader.get_chunk_id();
+    case Op::ChunkVersion: return reader.get_chunk_version();
     case Op::ChunkSize: return reader.get_chunk_size();
     case Op::Depth: return uint32_t(reader.get_depth());
     case Op::Status: return reader.get_error();
