@@ -41,6 +41,12 @@ uint32_t ChunkReaderC::open_memory(const void* data, size_t size, const char* si
     return result;
 }
 
+uint32_t ChunkReaderC::open_block(const void* data, size_t size, const char* signature, size_t length)
+{
+    m_file.clear();
+    return m_cursor.open(static_cast<const uint8_t*>(data), size, signature, length);
+}
+
 void ChunkReaderC::close()
 {
     m_cursor.close();

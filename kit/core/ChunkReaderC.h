@@ -70,6 +70,11 @@ public:
     uint32_t read_f32(float& value);
     uint32_t read_f64(double& value);
 
+protected:
+    // Reads a block of the caller's in place (it must outlive the reading); the status and the
+    // open chunks are kept, as a reader over memory answers them from one state throughout.
+    uint32_t open_block(const void* data, size_t size, const char* signature, size_t length);
+
 private:
     PluginRegistryC* m_factory;
     std::vector<uint8_t> m_file;
