@@ -10,6 +10,7 @@
 #include "platform/ModuleLoader.h"
 #include "tests/modules/TempDir.h"
 #include "tests/startup/fmod/FakeFmod.h"
+#include "tests/startup/player/FakeClasses.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -310,6 +311,28 @@ TEST_F(RunLoop, WithoutADocumentNothingStarts)
     ASSERT_TRUE(player.Init(nullptr, false));
     EXPECT_EQ(player.Run(), -1);
     EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(RunLoop, WithoutAGraphicsDeviceToDriveNothingIsDrawn)
+{
+    Composition show(1000);
+    add_effect(add_layer(show.c, kAlways), "frame", kAlways);
+    DocumentWriterC writer;
+    writer.open_memory();
+    writer.write_composition(&show.c);
+    // A stand-in of the graphics kind that is no OpenGL device: the loop has nothing to draw with.
+    writer.write_device(OPENGL_DEVICE_CLASS_ID, "OpenGL Device Driver");
+    ASSERT_EQ(writer.close(), 0u);
+
+    DemoPlayer player;
+    player.RegisterClassDesc(fake_graphics_device_desc());
+    player.RegisterClassDesc(&kRecordingDesc);
+    ASSERT_TRUE(player.Init(nullptr, false));
+    ASSERT_EQ(player.LoadDocumentFromMemory(writer.get_data(), int32_t(writer.get_size())), 0);
+    clock(10, 1000);
+    EXPECT_EQ(player.Run(), -1);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(g_renders.empty());
 }
 
 #ifdef GD_PLASMA_MODULE_PATH

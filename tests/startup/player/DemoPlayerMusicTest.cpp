@@ -13,6 +13,7 @@
 #include "tests/modules/Mp3Fixture.h"
 #include "tests/modules/TempDir.h"
 #include "tests/startup/fmod/FakeFmod.h"
+#include "tests/startup/player/FakeClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,6 @@ using namespace test_support;
 namespace {
 
 constexpr int64_t kNsPerMs = 1'000'000;
-
-// The document needs a graphics device; this one does nothing.
-class QuietDevice : public DeviceDriverC {
-public:
-    PluginObjectC* create() override { return new QuietDevice(); }
-    ClassKindC get_class_kind() const override { return CLASS_KIND_GRAPHICS_DEVICE; }
-    ClassKeyC get_class_id() const override { return OPENGL_DEVICE_CLASS_ID; }
-};
-
-class QuietDeviceDesc : public PluginClass::ClassDescC {
-public:
-    PluginObjectC* create() const override { return new QuietDevice(); }
-    int32_t get_class_type() const override { return PluginClass::CLASS_TYPE_DEVICE; }
-    ClassKeyC get_class_id() const override { return OPENGL_DEVICE_CLASS_ID; }
-    ClassKindC get_class_kind() const override { return CLASS_KIND_GRAPHICS_DEVICE; }
-    const char* get_name() const override { return "Quiet device"; }
-};
-const QuietDeviceDesc kQuietDevice;
 
 struct Box {
     std::string title;
@@ -85,10 +68,10 @@ protected:
         writer.write_composition(&composition);
         if (*music)
             writer.write_music(music);
-        writer.write_device(OPENGL_DEVICE_CLASS_ID, "Quiet device");
+        writer.write_device(OPENGL_DEVICE_CLASS_ID, "OpenGL Device Driver");
         ASSERT_EQ(writer.close(), 0u);
         document = writer.get_bytes();
-        player->RegisterClassDesc(&kQuietDevice);
+        player->RegisterClassDesc(fake_graphics_device_desc()); // draws nothing
         ASSERT_EQ(player->LoadDocumentFromMemory(document.data(), static_cast<int32_t>(document.size())), 0);
     }
 
