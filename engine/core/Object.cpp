@@ -3,6 +3,7 @@
 #include "binding/DudaController.h"
 #include "engine/core/Controller.h"
 #include "engine/core/Formatters.h"
+#include "engine/core/LinkChain.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
 
@@ -141,31 +142,12 @@ Controller* Object::GetDudaController(std::int32_t paramId) const
 
 bool Object::AttachController(Controller* controller)
 {
-    if (!controller || controller->GetObject()) return false;
-    if (!m_controllers) {
-        m_controllers = controller;
-    } else {
-        Controller* last = m_controllers.Get();
-        while (last->GetNext()) last = last->GetNext();
-        last->SetNext(controller);
-    }
-    controller->SetObject(this);
-    return true;
+    return AppendLink(m_controllers, controller, this, &Controller::GetObject, &Controller::SetObject);
 }
 
 bool Object::RemoveController(Controller* controller)
 {
-    if (!controller || !m_controllers) return false;
-    Controller* previous = nullptr;
-    Controller* c = m_controllers.Get();
-    while (c && c != controller) previous = std::exchange(c, c->GetNext());
-    if (!c) return false;
-    Pointer<Controller> keep = controller;  // alive until its links are cleared
-    controller->SetObject(nullptr);
-    if (previous) previous->SetNext(controller->GetNext());
-    else m_controllers = controller->GetNext();
-    controller->SetNext(nullptr);
-    return true;
+    return RemoveLink(m_controllers, controller, &Controller::SetObject);
 }
 
 }  // namespace Vesk

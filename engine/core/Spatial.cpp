@@ -3,6 +3,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Controller.h"
 #include "engine/core/Formatters.h"
+#include "engine/core/LinkChain.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
 #include "engine/effects/EffectState.h"
@@ -328,31 +329,12 @@ bool Spatial::HasEffectState(const EffectState* effect) const
 
 bool Spatial::AttachEffectState(EffectState* effect)
 {
-    if (!effect || effect->GetOwner()) return false;
-    if (!m_effects) {
-        m_effects = effect;
-    } else {
-        EffectState* last = m_effects.Get();
-        while (last->GetNext()) last = last->GetNext();
-        last->SetNext(effect);
-    }
-    effect->SetOwner(this);
-    return true;
+    return AppendLink(m_effects, effect, this, &EffectState::GetOwner, &EffectState::SetOwner);
 }
 
 bool Spatial::DetachEffectState(EffectState* effect)
 {
-    if (!effect || !m_effects) return false;
-    EffectState* previous = nullptr;
-    EffectState* e = m_effects.Get();
-    while (e && e != effect) previous = std::exchange(e, e->GetNext());
-    if (!e) return false;
-    Pointer<EffectState> keep = effect;  // alive until its links are cleared
-    effect->SetOwner(nullptr);
-    if (previous) previous->SetNext(effect->GetNext());
-    else m_effects = effect->GetNext();
-    effect->SetNext(nullptr);
-    return true;
+    return RemoveLink(m_effects, effect, &EffectState::SetOwner);
 }
 
 }  // namespace Vesk
