@@ -23,11 +23,18 @@ void gl_set_proc_lookup(GLProcLookupFn lookup)
     g_lookup = lookup;
 }
 
+bool GLEntryC::is_resolved() const
+{
+    return address_ && gl_has_current_context();
+}
+
 void* GLEntryC::get()
 {
+    if (!gl_has_current_context())
+        return nullptr;
     if (address_)
         return address_;
-    if (!gl_has_current_context() || (extension_ && !gl_has_extension(extension_)))
+    if (extension_ && !gl_has_extension(extension_))
         return nullptr;
     address_ = g_lookup ? g_lookup(name_) : SDL_GL_GetProcAddress(name_);
     return address_;

@@ -8,9 +8,10 @@ public:
     // extension: the name that must be advertised, or null for a core entry point.
     constexpr GLEntryC(const char* name, const char* extension) : name_(name), extension_(extension) {}
 
-    // The address, or null (asked again next time) until it can be resolved.
+    // The address, or null (asked again next time) until it can be resolved; null whenever no
+    // context is current, as nothing may be called then.
     void* get();
-    bool is_resolved() const { return address_ != nullptr; }
+    bool is_resolved() const;
     const char* get_name() const { return name_; }
 
 private:

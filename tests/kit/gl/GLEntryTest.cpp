@@ -81,4 +81,15 @@ TEST(GLEntry, AnUnresolvedCallIsANoOpAndIsTriedAgain)
     EXPECT_EQ(proc(1, 1, 1), 3);
     EXPECT_EQ(g_lookups, 3);  // resolved once, then kept
     EXPECT_EQ(g_calls, 2);
+
+    // With the context gone nothing is called; the next context finds the entry kept.
+    win.reset();
+    EXPECT_FALSE(proc.is_resolved());
+    EXPECT_EQ(proc(1, 2, 3), 0);
+    EXPECT_EQ(g_calls, 2);
+    win = open_window();
+    ASSERT_TRUE(win);
+    EXPECT_TRUE(proc.is_resolved());
+    EXPECT_EQ(proc(1, 2, 3), 6);
+    EXPECT_EQ(g_lookups, 3);
 }
