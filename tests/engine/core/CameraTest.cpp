@@ -101,6 +101,10 @@ TEST(CameraTest, CullSphereAgainstEachPlane)
         {"right of the frustum", {{2.0f, 0, 1.5f}, 0.5f}, true, 0},
         {"below the frustum", {{0, -2.0f, 1.5f}, 0.5f}, true, 0},
         {"above the frustum", {{0, 2.0f, 1.5f}, 0.5f}, true, 0},
+        // The frustum's left extent is -0.5 along the left vector +x: the left plane bounds -x.
+        {"straddling the left plane", {{-0.75f, 0, 1.5f}, 0.1f}, false, 0x3E},
+        {"straddling the right plane", {{0.75f, 0, 1.5f}, 0.1f}, false, 0x3D},
+        {"straddling the bottom plane", {{0, -0.75f, 1.5f}, 0.1f}, false, 0x3B},
         {"straddling the top plane", {{0, 0.75f, 1.5f}, 0.1f}, false, 0x37},
         {"exactly +r inside the side planes", {{0, 0, 1.5f}, 0.75f * s}, false, 0x0F},
     };
