@@ -254,6 +254,8 @@ TEST_F(StreamTest, MalformedStreams)
         {"huge name length", Bytes().Top().Str("WmlTestThing").I32(1).I32(huge).Raw("abc", 3), false, nullptr},
         {"name longer than the rest", Bytes().Top().Str("WmlTestThing").I32(1).I32(20).Raw("abcd", 4), false, nullptr},
         {"huge type-name length", Bytes().I32(huge).Raw("Wml", 3), false, nullptr},
+        {"negative type-name length", Bytes().Top().I32(-12).Raw("WmlTestThing", 12).I32(1), false, nullptr},
+        {"negative marker length", Bytes().I32(-9).Raw("Top Level", 9), false, nullptr},
         {"negative name length reads as no name",
          Bytes().Top().Str("WmlTestThing").I32(1).I32(-5).U8(0).I32(0).Thing({3}, 0), true,
          [=](Stream& s) {
