@@ -84,10 +84,13 @@ bool InitDisplay()
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
     LeakChecksOff unchecked;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return false;
     SDL_DisplayMode mode;
-    return SDL_GetNumVideoDisplays() > 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GetNumVideoDisplays() > 0 &&
+        SDL_GetDesktopDisplayMode(0, &mode) == 0)
+        return true;
+    // Why, for whoever reads standard error; the caller says what it means for the program.
+    std::fprintf(stderr, "display: %s\n", SDL_GetError());
+    return false;
 }
 
 struct ModelessDialog::Window {

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # End-to-end cases: the built program started as a user would, in an X server of its own, its
 # dialogs answered with xdotool.
-#   e2e.sh <case> <program> <e2e_tool> <content folder> <module folder> <shots folder>
+#   e2e.sh <case> <program> <e2e_tool> <content folder> <module folder> <shots folder> <server>
 set -uo pipefail
 
-CASE=$1 PROGRAM=$2 TOOL=$3 CONTENT=$4 MODULES=$5 SHOTS=$6
+CASE=$1 PROGRAM=$2 TOOL=$3 CONTENT=$4 MODULES=$5 SHOTS=$6 SERVER=$7
 
 if [ -z "${E2E_INNER:-}" ]; then
-  # Each case gets its own server; 800 x 600 is the one mode, so a fullscreen show at 800 x 600 fits.
-  first=$(( 300 + $(printf '%s' "$CASE" | cksum | cut -d' ' -f1) % 400 ))
-  exec xvfb-run -a -n "$first" -s "-screen 0 800x600x24 -nolisten tcp" env E2E_INNER=1 "$0" "$@"
+  # Each case gets an X server of its own, under the number the build gave it, so cases running
+  # side by side never share or race for one. 800 x 600 is its one mode, so a fullscreen show at
+  # 800 x 600 fits. No reset: a server resets whenever its last client leaves, refusing
+  # connections meanwhile, and every xdotool call here is a client that leaves.
+  Xvfb ":$SERVER" -screen 0 800x600x24 -nolisten tcp -noreset 2>/dev/null &
+  server=$!
+  trap 'kill "$server" 2>/dev/null' EXIT
+  for _ in $(seq 100); do xdpyinfo -display ":$SERVER" >/dev/null 2>&1 && break; sleep 0.05; done
+  xdpyinfo -display ":$SERVER" >/dev/null 2>&1 || { echo "FAIL ($CASE): no X server :$SERVER"; exit 1; }
+  DISPLAY=:$SERVER E2E_INNER=1 "$0" "$@"
+  exit $?
 fi
 
 WORK=$(mktemp -d /tmp/gd-e2e-XXXXXX)
@@ -17,13 +25,23 @@ trap 'kill "$PID" 2>/dev/null; kill "$BOXES" 2>/dev/null; rm -rf "$WORK"' EXIT
 PID="" BOXES=""
 mkdir -p "$SHOTS" "$WORK/state"
 cp "$PROGRAM" "$WORK/glimmerdusk"
+# The X server only: SDL would otherwise try other video back ends when it cannot reach it.
+export SDL_VIDEODRIVER=x11
 export XDG_STATE_HOME=$WORK/state SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
 unset GLIMMERDUSK_DEBUG
 # In sanitizer builds: what a process still holds when it exits (loaded modules, the libraries'
 # own state, a fatal exit's live objects) is no fault of the case.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-fail() { echo "FAIL ($CASE): $*"; echo "--- program output:"; cat "$WORK/log" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL ($CASE): $*"
+  echo "--- windows:"; xwininfo -root -tree 2>/dev/null | grep -v '(has no name)' | head -20
+  echo "--- program output:"; cat "$WORK/log" 2>/dev/null
+  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null && command -v gdb >/dev/null; then
+    echo "--- where it is:"; gdb -batch -p "$PID" -ex "thread apply all bt 12" 2>/dev/null | grep -E '^#|^Thread'
+  fi
+  exit 1
+}
 
 # start <args...>: the program from its own folder, in the background.
 start() { (cd "$WORK" && exec ./glimmerdusk "$@") >"$WORK/log" 2>&1 & PID=$!; }
@@ -155,9 +173,13 @@ case $CASE in
     start /sm
     dialog_then Return
     id=$(wait_window Glimmerdusk 30 495x194) || fail "no loading window"
-    sleep 0.3
-    import -window root "$SHOTS/loading.png"
-    nonuniform "$SHOTS/loading.png" 400x194+153+203
+    # The window's own picture, once it has drawn (it may still be blank when first mapped).
+    for _ in $(seq 40); do
+      import -window "$id" "$SHOTS/loading.png" 2>/dev/null &&
+        [ "$(convert "$SHOTS/loading.png" -crop 400x194+0+0 -colorspace Gray -format '%[fx:standard_deviation>0.05]' info:)" = 1 ] && break
+      sleep 0.05
+    done
+    nonuniform "$SHOTS/loading.png" 400x194+0+0
     id=$(show_window); sleep 1; press "$id" Escape
     wait_exit 30; expect_code 0
     ;;
