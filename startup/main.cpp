@@ -1,18 +1,11 @@
 // Process entry: the command line, the settings dialog, then the show with its loading window.
-#include "binding/VeskPlayerDesc.h"
-#include "binding/VeskSceneImporterDesc.h"
 #include "generated/BuildSettings.h"
-#include "kit/gl/OpenGLDeviceDesc.h"
 #include "platform/Browser.h"
 #include "platform/Cursor.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Resources.h"
 #include "platform/dialog/DialogWindow.h"
-#include "plugins/JpgImporterDesc.h"
-#include "plugins/PngImporterDesc.h"
-#include "plugins/RotoBoxDesc.h"
-#include "plugins/RotoSphereDesc.h"
-#include "plugins/XImageDesc.h"
+#include "startup/ClassDescriptors.h"
 #include "startup/CommandLine.h"
 #include "startup/FatalError.h"
 #include "startup/ResourceFiles.h"
@@ -107,9 +100,7 @@ int Play(StartMode mode)
     DemoPlayer player;
     player.LoadPluginFolder("plugins");
     LoadFmod(mode);
-    for (const PluginClass::ClassDescC* desc : std::initializer_list<const PluginClass::ClassDescC*>{
-             &OpenGLDeviceDesc, &XImageDesc, &JpgImporterDesc, &PngImporterDesc, &RotoBoxDesc, &RotoSphereDesc,
-             &Vesk::VeskSceneImporterDesc, &Vesk::VeskPlayerDesc})
+    for (const PluginClass::ClassDescC* desc : StartupClassDescs())
         player.RegisterClassDesc(desc);
     for (const char* name : kStockModules) {
         if (ModulesFromDisk(mode))
