@@ -13,15 +13,22 @@ if [ -z "${E2E_INNER:-}" ]; then
   # connections meanwhile, and every xdotool call here is a client that leaves.
   Xvfb ":$SERVER" -screen 0 800x600x24 -nolisten tcp -noreset 2>/dev/null &
   server=$!
-  trap 'kill "$server" 2>/dev/null' EXIT
+  inner=""
+  trap 'kill $inner "$server" 2>/dev/null' EXIT
+  trap 'exit 1' INT TERM # a time-out still ends the case and the server
   for _ in $(seq 100); do xdpyinfo -display ":$SERVER" >/dev/null 2>&1 && break; sleep 0.05; done
   xdpyinfo -display ":$SERVER" >/dev/null 2>&1 || { echo "FAIL ($CASE): no X server :$SERVER"; exit 1; }
-  DISPLAY=:$SERVER E2E_INNER=1 "$0" "$@"
-  exit $?
+  DISPLAY=:$SERVER E2E_INNER=1 "$0" "$@" &
+  inner=$!
+  wait "$inner"
+  result=$?
+  inner=""
+  exit $result
 fi
 
 WORK=$(mktemp -d /tmp/gd-e2e-XXXXXX)
 trap 'kill "$PID" 2>/dev/null; kill "$BOXES" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'exit 1' INT TERM
 PID="" BOXES=""
 mkdir -p "$SHOTS" "$WORK/state"
 cp "$PROGRAM" "$WORK/glimmerdusk"
