@@ -357,7 +357,7 @@ std::int32_t Camera::GetDiskUsed() const { return Object::GetDiskUsed() + 108 + 
 
 std::int32_t Camera::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) + static_cast<std::int32_t>(sizeof(Camera));
+    return MemoryAs<Camera>();
 }
 
 namespace {

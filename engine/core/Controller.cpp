@@ -100,8 +100,7 @@ std::int32_t Controller::GetDiskUsed() const { return Object::GetDiskUsed() + 28
 
 std::int32_t Controller::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(Controller));
+    return MemoryAs<Controller>();
 }
 
 void Controller::VisitOwned(const std::function<void(const Object*)>& visit) const

@@ -54,8 +54,7 @@ std::int32_t SmartDataContainer<T>::GetDiskUsed() const
 template <class T>
 std::int32_t SmartDataContainer<T>::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(*this) + m_elements.size() * sizeof(T));
+    return MemoryAs<SmartDataContainer>(m_elements.size() * sizeof(T));
 }
 
 template <class T>

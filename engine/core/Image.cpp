@@ -217,8 +217,7 @@ std::int32_t Image::BindForDraw(std::uint8_t& created)
 
 std::int32_t Image::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) + static_cast<std::int32_t>(sizeof(Image)) +
-           GetQuantity();
+    return MemoryAs<Image>() + GetQuantity();
 }
 
 std::unique_ptr<StringTree> Image::DumpFields(bool expand)

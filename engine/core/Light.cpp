@@ -29,13 +29,6 @@ void ReadFlag(Stream& stream, std::uint8_t& flag)
 }
 void WriteFlag(Stream& stream, std::uint8_t flag) { stream.Write(static_cast<std::uint8_t>(flag ? 1 : 0)); }
 
-template <class T>
-std::int32_t MemoryOf(const Object& object)
-{
-    return object.Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(T));
-}
-
 // A light's dump: the label, the given lines, and the base part as child 0.
 template <class Base>
 std::unique_ptr<StringTree> DumpKind(Base& base, const TypeRecord& type, const char* name,
@@ -145,7 +138,7 @@ void Light::Save(Stream& stream) const
 }
 
 std::int32_t Light::GetDiskUsed() const { return Object::GetDiskUsed() + 63; }
-std::int32_t Light::GetMemoryUsed() const { return MemoryOf<Light>(*this); }
+std::int32_t Light::GetMemoryUsed() const { return MemoryAs<Light>(); }
 
 std::unique_ptr<StringTree> Light::DumpFields(bool expand)
 {
@@ -171,7 +164,7 @@ void Light::DumpAimTarget(StringTree& tree, int line, const LightAim& aim) const
 
 // ---------------------------------------------------------------- AmbientLight
 
-std::int32_t AmbientLight::GetMemoryUsed() const { return MemoryOf<AmbientLight>(*this); }
+std::int32_t AmbientLight::GetMemoryUsed() const { return MemoryAs<AmbientLight>(); }
 
 std::unique_ptr<StringTree> AmbientLight::DumpFields(bool expand)
 {
@@ -202,7 +195,7 @@ void DirectionalLight::Save(Stream& stream) const
 }
 
 std::int32_t DirectionalLight::GetDiskUsed() const { return Light::GetDiskUsed() + 15; }
-std::int32_t DirectionalLight::GetMemoryUsed() const { return MemoryOf<DirectionalLight>(*this); }
+std::int32_t DirectionalLight::GetMemoryUsed() const { return MemoryAs<DirectionalLight>(); }
 
 std::unique_ptr<StringTree> DirectionalLight::DumpFields(bool expand)
 {
@@ -254,7 +247,7 @@ void PointLight::Save(Stream& stream) const
 }
 
 std::int32_t PointLight::GetDiskUsed() const { return Light::GetDiskUsed() + 12; }
-std::int32_t PointLight::GetMemoryUsed() const { return MemoryOf<PointLight>(*this); }
+std::int32_t PointLight::GetMemoryUsed() const { return MemoryAs<PointLight>(); }
 
 std::unique_ptr<StringTree> PointLight::DumpFields(bool expand)
 {
@@ -330,7 +323,7 @@ void SpotLight::Save(Stream& stream) const
 }
 
 std::int32_t SpotLight::GetDiskUsed() const { return PointLight::GetDiskUsed() + 23; }
-std::int32_t SpotLight::GetMemoryUsed() const { return MemoryOf<SpotLight>(*this); }
+std::int32_t SpotLight::GetMemoryUsed() const { return MemoryAs<SpotLight>(); }
 
 std::unique_ptr<StringTree> SpotLight::DumpFields(bool expand)
 {

@@ -5,6 +5,7 @@
 #include "engine/core/Pointer.h"
 #include "engine/core/TypeRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,13 @@ public:
 protected:
     Object();
     virtual ~Object();
+
+    // GetMemoryUsed for an object of class T: T's own size, the name and `owned` bytes held outside.
+    template <class T>
+    std::int32_t MemoryAs(std::size_t owned = 0) const
+    {
+        return Object::GetMemoryUsed() + static_cast<std::int32_t>(sizeof(T) - sizeof(Object) + owned);
+    }
 
 private:
     std::int32_t m_refs = 0;

@@ -111,8 +111,7 @@ std::int32_t Spatial::GetDiskUsed() const
 
 std::int32_t Spatial::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(Spatial) + m_states.size() * sizeof(Pointer<RenderState>));
+    return MemoryAs<Spatial>(m_states.size() * sizeof(Pointer<RenderState>));
 }
 
 void Spatial::VisitOwned(const std::function<void(const Object*)>& visit) const

@@ -144,8 +144,7 @@ std::int32_t Texture::GetDiskUsed() const { return Object::GetDiskUsed() + 120; 
 
 std::int32_t Texture::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(Texture));
+    return MemoryAs<Texture>();
 }
 
 void Texture::VisitOwned(const std::function<void(const Object*)>& visit) const

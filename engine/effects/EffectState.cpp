@@ -50,8 +50,7 @@ std::int32_t EffectState::GetDiskUsed() const { return Object::GetDiskUsed() + 8
 
 std::int32_t EffectState::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(EffectState));
+    return MemoryAs<EffectState>();
 }
 
 std::unique_ptr<StringTree> EffectState::DumpFields(bool expand)

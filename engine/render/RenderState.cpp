@@ -53,8 +53,7 @@ std::unique_ptr<StringTree> RenderState::DumpFields(bool expand)
 
 std::int32_t RenderState::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(RenderState));
+    return MemoryAs<RenderState>();
 }
 
 RenderState* RenderState::Combine(std::int32_t top, RenderState* const* row) { return row[top]; }

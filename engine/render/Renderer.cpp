@@ -84,8 +84,7 @@ void Renderer::SetViewport(std::int32_t left, std::int32_t top, std::int32_t rig
 
 std::int32_t Renderer::GetMemoryUsed() const
 {
-    return Object::GetMemoryUsed() - static_cast<std::int32_t>(sizeof(Object)) +
-           static_cast<std::int32_t>(sizeof(Renderer));
+    return MemoryAs<Renderer>();
 }
 
 std::unique_ptr<StringTree> Renderer::DumpFields(bool expand)
