@@ -32,9 +32,9 @@ void WriteFlag(Stream& stream, std::uint8_t flag) { stream.Write(static_cast<std
 // A light's dump: the label, the given lines, and the base part as child 0.
 template <class Base>
 std::unique_ptr<StringTree> DumpKind(Base& base, const TypeRecord& type, const char* name,
-                                     std::initializer_list<std::string> lines, int extra = 0)
+                                     std::initializer_list<std::string> lines)
 {
-    auto tree = std::make_unique<StringTree>(1 + static_cast<int>(lines.size()) + extra, 1, 1, 1);
+    auto tree = std::make_unique<StringTree>(1 + static_cast<int>(lines.size()), 1, 1, 1);
     tree->SetString(0, FormatObjectLabel(type, name));
     int i = 1;
     for (const std::string& line : lines) tree->SetString(i++, line);
