@@ -31,12 +31,12 @@ FSOUND_STREAM* Handle(MusicStream* stream)
 Byte Mixer::Init(int mixRate, int softwareChannels)
 {
     if (device_)
-        return Fail<Byte>(kErrBusy, 0);
+        return Outcome<Byte>(kErrBusy, 0);
     if (mixRate < 4000 || mixRate > 192000 || softwareChannels < 1 ||
         softwareChannels > kMaxSoftwareChannels)
-        return Fail<Byte>(kErrInvalidParam, 0);
+        return Outcome<Byte>(kErrInvalidParam, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return Fail<Byte>(kErrInit, 0);
+        return Outcome<Byte>(kErrInit, 0);
 
     SDL_AudioSpec want{};
     want.freq = mixRate;
@@ -50,7 +50,7 @@ Byte Mixer::Init(int mixRate, int softwareChannels)
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Fail<Byte>(kErrInit, 0);
+        return Outcome<Byte>(kErrInit, 0);
     }
     rate_ = mixRate;
     bufferFrames_ = have.samples;
@@ -59,7 +59,7 @@ Byte Mixer::Init(int mixRate, int softwareChannels)
     source_.assign(sum_.size(), 0);
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
-    return Fail<Byte>(kErrNone, 1);
+    return Outcome<Byte>(kErrNone, 1);
 }
 
 void Mixer::Close()
@@ -106,13 +106,13 @@ FSOUND_STREAM* Mixer::Open(const char* nameOrData, unsigned int mode, int length
         return nullptr;
     auto stream = std::make_unique<MusicStream>(rate_);
     if (int err = stream->Open(nameOrData, mode, length))
-        return Fail<FSOUND_STREAM*>(err, nullptr);
+        return Outcome<FSOUND_STREAM*>(err, nullptr);
     MusicStream* s = stream.get();
     {
         DeviceLock lock(device_);
         streams_.push_back(std::move(stream));
     }
-    return Fail(kErrNone, Handle(s));
+    return Outcome(kErrNone, Handle(s));
 }
 
 Byte Mixer::CloseStream(FSOUND_STREAM* stream)
@@ -123,7 +123,7 @@ Byte Mixer::CloseStream(FSOUND_STREAM* stream)
     DeviceLock lock(device_);
     Detach(s);
     std::erase_if(streams_, [s](const auto& p) { return p.get() == s; });
-    return Fail<Byte>(kErrNone, 1);
+    return Outcome<Byte>(kErrNone, 1);
 }
 
 int Mixer::Play(int channel, FSOUND_STREAM* stream)
@@ -132,18 +132,18 @@ int Mixer::Play(int channel, FSOUND_STREAM* stream)
     if (!s)
         return -1;
     if (channel < kFreeChannel || channel >= static_cast<int>(channels_.size()))
-        return Fail(kErrInvalidParam, -1);
+        return Outcome(kErrInvalidParam, -1);
     DeviceLock lock(device_);
     Detach(s); // a stream plays on one channel at a time
     if (channel == kFreeChannel) {
         auto free = std::find_if(channels_.begin(), channels_.end(),
                                  [](const Channel& c) { return c.stream == nullptr; });
         if (free == channels_.end())
-            return Fail(kErrChannelAlloc, -1);
+            return Outcome(kErrChannelAlloc, -1);
         channel = static_cast<int>(free - channels_.begin());
     }
     channels_[static_cast<std::size_t>(channel)] = Channel{s, kPanFull};
-    return Fail(kErrNone, channel);
+    return Outcome(kErrNone, channel);
 }
 
 Byte Mixer::SetTime(FSOUND_STREAM* stream, int milliseconds)
@@ -152,9 +152,9 @@ Byte Mixer::SetTime(FSOUND_STREAM* stream, int milliseconds)
     if (!s)
         return 0;
     if (milliseconds < 0)
-        return Fail<Byte>(kErrInvalidParam, 0);
+        return Outcome<Byte>(kErrInvalidParam, 0);
     DeviceLock lock(device_);
-    return s->SeekMs(milliseconds) ? Fail<Byte>(kErrNone, 1) : Fail<Byte>(kErrInvalidParam, 0);
+    return s->SeekMs(milliseconds) ? Outcome<Byte>(kErrNone, 1) : Outcome<Byte>(kErrInvalidParam, 0);
 }
 
 int Mixer::GetTime(FSOUND_STREAM* stream)
@@ -163,7 +163,7 @@ int Mixer::GetTime(FSOUND_STREAM* stream)
     if (!s)
         return 0;
     DeviceLock lock(device_);
-    return Fail(kErrNone, s->PositionMs(bufferFrames_));
+    return Outcome(kErrNone, s->PositionMs(bufferFrames_));
 }
 
 Byte Mixer::Stop(FSOUND_STREAM* stream)
@@ -173,7 +173,7 @@ Byte Mixer::Stop(FSOUND_STREAM* stream)
         return 0;
     DeviceLock lock(device_);
     Detach(s);
-    return Fail<Byte>(kErrNone, 1);
+    return Outcome<Byte>(kErrNone, 1);
 }
 
 Byte Mixer::SetPan(int channel, int pan)
@@ -182,10 +182,10 @@ Byte Mixer::SetPan(int channel, int pan)
         return 0;
     if (channel < 0 || channel >= static_cast<int>(channels_.size()) || pan < kPanFull ||
         pan > kPanMax)
-        return Fail<Byte>(kErrInvalidParam, 0);
+        return Outcome<Byte>(kErrInvalidParam, 0);
     DeviceLock lock(device_);
     channels_[static_cast<std::size_t>(channel)].pan = pan;
-    return Fail<Byte>(kErrNone, 1);
+    return Outcome<Byte>(kErrNone, 1);
 }
 
 void SDLCALL Mixer::Callback(void* self, Uint8* out, int bytes)

@@ -46,7 +46,8 @@ private:
     // that is not one of ours.
     MusicStream* Find(FSOUND_STREAM* stream);
     bool Ready();
-    template <class T> T Fail(int error, T result)
+    // Records `error` (kErrNone on success) for LastError and passes `result` through.
+    template <class T> T Outcome(int error, T result)
     {
         error_ = error;
         return result;
