@@ -78,6 +78,11 @@ void BlurEffectC::release_gl()
         glDeleteProgram(m_program);
     if (m_texture)
         glDeleteTextures(1, &m_texture);
+    forget_gl();
+}
+
+void BlurEffectC::forget_gl()
+{
     m_program = 0;
     m_texture = 0;
     m_texture_width = m_texture_height = 0;
@@ -87,10 +92,7 @@ void BlurEffectC::release_gl()
 void BlurEffectC::initialize(int32_t, DeviceSetC*, TimeBaseC*)
 {
     // The device has (re)started: names from an earlier context mean nothing in this one.
-    m_program = 0;
-    m_texture = 0;
-    m_texture_width = m_texture_height = 0;
-    m_failed = false;
+    forget_gl();
     build_program();
 }
 

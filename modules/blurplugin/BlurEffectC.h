@@ -28,6 +28,8 @@ public:
 private:
     bool build_program();
     void release_gl();
+    // Drops the GL names without deleting them.
+    void forget_gl();
 
     unsigned m_program = 0;
     int m_step = -1;
