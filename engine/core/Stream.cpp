@@ -67,47 +67,45 @@ std::uint32_t Stream::GetStreamId(const Object* object) const
     return it == m_registered.end() ? 0 : it->second + 1;
 }
 
-std::int32_t Stream::GetDiskUsed()
+template <class Visit>
+void Stream::VisitGraph(Visit visit)
 {
     RegisterGraph();
-    std::int32_t total = 0;
-    for (Object* object : m_ordered) total += object->GetDiskUsed();
+    for (Object* object : m_ordered) visit(*object);
     EndTraversal();
+}
+
+std::int32_t Stream::GetDiskUsed()
+{
+    std::int32_t total = 0;
+    VisitGraph([&](Object& object) { total += object.GetDiskUsed(); });
     return total;
 }
 
 std::int32_t Stream::GetMemoryUsed()
 {
-    RegisterGraph();
     std::int32_t total = 0;
-    for (Object* object : m_ordered) total += object->GetMemoryUsed();
-    EndTraversal();
+    VisitGraph([&](Object& object) { total += object.GetMemoryUsed(); });
     return total;
 }
 
 std::int32_t Stream::InitDudaStates(DudaRenderContext* host)
 {
-    RegisterGraph();
     std::int32_t result = 0;
-    for (Object* object : m_ordered) result |= object->InitDudaState(host);
-    EndTraversal();
+    VisitGraph([&](Object& object) { result |= object.InitDudaState(host); });
     return result;
 }
 
 std::int32_t Stream::ExposeParams(DudaRenderContext* host)
 {
-    RegisterGraph();
     std::int32_t result = 0;
-    for (Object* object : m_ordered) result |= object->ExposeParams(host);
-    EndTraversal();
+    VisitGraph([&](Object& object) { result |= object.ExposeParams(host); });
     return result;
 }
 
 void Stream::ExposeFileParams(DudaRenderContext* host)
 {
-    RegisterGraph();
-    for (Object* object : m_ordered) object->ExposeFileParams(host);
-    EndTraversal();
+    VisitGraph([&](Object& object) { object.ExposeFileParams(host); });
 }
 
 // Chunk i belongs to object i of the ordered list, so a loaded graph must register in the order

@@ -168,6 +168,9 @@ private:
     bool LoadRecord();
     void RegisterGraph();
     void EndTraversal();
+    // Registers the graph, calls `visit` on each object in registration order, then ends the walk.
+    template <class Visit>
+    void VisitGraph(Visit visit);
     void EndLoad();
     bool ReadRaw(void* out, std::size_t count);
     std::uint32_t GetStreamId(const Object* object) const;
