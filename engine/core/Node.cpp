@@ -52,9 +52,7 @@ std::int32_t Node::DetachChild(Spatial* child)
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return -1;
     const std::int32_t index = static_cast<std::int32_t>(it - m_children.begin());
-    child->SetParent(nullptr);
-    *it = nullptr;  // may destroy the child
-    --m_used;
+    DetachChildAt(index);  // may destroy the child
     return index;
 }
 
@@ -72,15 +70,7 @@ Pointer<Spatial> Node::DetachChildAt(std::int32_t index)
 Pointer<Spatial> Node::SetChild(std::int32_t index, Spatial* child)
 {
     if (index < 0) return nullptr;
-    if (index >= GetQuantity()) {
-        Grow(index);
-        if (child) {
-            child->SetParent(this);
-            ++m_used;
-        }
-        m_children[static_cast<std::size_t>(index)] = child;
-        return nullptr;
-    }
+    if (index >= GetQuantity()) Grow(index);
     Pointer<Spatial>& slot = m_children[static_cast<std::size_t>(index)];
     Pointer<Spatial> previous = slot;
     if (previous) {
