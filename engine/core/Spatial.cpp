@@ -195,7 +195,7 @@ void Spatial::UpdateWorldTransform(float time)
 {
     for (const Pointer<RenderState>& state : m_states) state->UpdateTime(time);
     for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->UpdateTime(time);
-    for (Controller* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
+    UpdateControllers(*this, time);
     const Matrix4 local = Compose(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation);
     SetWorldMatrix(m_parent ? m_parent->m_world * local : local);
 }

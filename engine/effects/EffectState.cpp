@@ -85,7 +85,7 @@ void EffectState::VisitOwned(const std::function<void(const Object*)>& visit) co
 
 bool EffectState::UpdateTime(float time)
 {
-    for (Controller* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
+    UpdateControllers(*this, time);
     return true;
 }
 

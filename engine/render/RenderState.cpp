@@ -60,7 +60,7 @@ RenderState* RenderState::Combine(std::int32_t top, RenderState* const* row) { r
 
 void RenderState::UpdateTime(float time)
 {
-    for (Controller* c = GetControllers(); c; c = c->GetNext()) c->Update(time);
+    UpdateControllers(*this, time);
 }
 
 void RenderState::InitStack(RenderStateStack& stack)
