@@ -16,7 +16,7 @@ Renderer* g_first = nullptr;
 }  // namespace
 
 Renderer::Renderer(std::int32_t width, std::int32_t height)
-    : m_width(width), m_height(height), m_area(width * height), m_nextRenderer(g_first)
+    : m_width(width), m_height(height), m_nextRenderer(g_first)
 {
     g_first = this;
 }
@@ -68,7 +68,6 @@ void Renderer::StoreSize(std::int32_t width, std::int32_t height)
 {
     m_width = width;
     m_height = height;
-    m_area = width * height;
     if (m_camera) m_camera->OnResize(width, height);
 }
 

@@ -59,7 +59,7 @@ public:
     std::int32_t GetY() const { return m_y; }
     std::int32_t GetWidth() const { return m_width; }
     std::int32_t GetHeight() const { return m_height; }
-    std::int32_t GetArea() const { return m_area; }
+    std::int32_t GetArea() const { return m_width * m_height; }
     const ColorRGB& GetBackgroundColor() const { return m_background; }
 
     // The next renderer of the process-wide list (newest first); null at its end.
@@ -102,7 +102,6 @@ private:
     std::int32_t m_y = 0;
     std::int32_t m_width;
     std::int32_t m_height;
-    std::int32_t m_area;
     ColorRGB m_background{1.0f, 1.0f, 1.0f};
     Pointer<Camera> m_camera;
     Renderer* m_nextRenderer = nullptr;
