@@ -18,11 +18,12 @@ uint32_t ChunkReaderC::open(const char* path, const char* signature, int32_t len
     if (!in) {
         return IO_NOT_OPEN;
     }
-    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    m_file.assign(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) {
+        m_file.clear();
         return IO_NOT_OPEN;
     }
-    return open_memory(bytes.data(), bytes.size(), signature, length);
+    return open_file(signature, size_t(length));
 }
 
 uint32_t ChunkReaderC::open_memory(const void* data, size_t size, const char* signature, int32_t length)
@@ -33,8 +34,13 @@ uint32_t ChunkReaderC::open_memory(const void* data, size_t size, const char* si
     }
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     m_file.assign(bytes, bytes + size);
+    return open_file(signature, size_t(length));
+}
+
+uint32_t ChunkReaderC::open_file(const char* signature, size_t length)
+{
     m_cursor = kit_detail::ChunkCursor();  // a new document: no chunk open, no status
-    uint32_t result = m_cursor.open(m_file.data(), m_file.size(), signature, size_t(length));
+    uint32_t result = m_cursor.open(m_file.data(), m_file.size(), signature, length);
     if (result != IO_OK) {
         m_file.clear();
     }

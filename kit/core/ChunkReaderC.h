@@ -76,6 +76,9 @@ protected:
     uint32_t open_block(const void* data, size_t size, const char* signature, size_t length);
 
 private:
+    // Opens the bytes now in m_file as a new document.
+    uint32_t open_file(const char* signature, size_t length);
+
     PluginRegistryC* m_factory;
     std::vector<uint8_t> m_file;
     kit_detail::ChunkCursor m_cursor;
