@@ -2,6 +2,7 @@
 
 #include "platform/ElfImage.h"
 #include "platform/ExecutablePath.h"
+#include "platform/WriteAll.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -37,20 +38,6 @@ std::string DlError()
 {
     const char* text = dlerror();
     return text ? text : "unknown dynamic loader error";
-}
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // Reads the file's headers the way the dynamic loader will, before it gets to trust them.
@@ -106,7 +93,7 @@ Module* LoadModuleFromMemory(const void* bytes, std::size_t size)
     int fd = memfd_create("glimmerdusk-module", MFD_CLOEXEC);
     if (fd < 0)
         return Fail(std::string("memfd_create: ") + std::strerror(errno));
-    if (!WriteAll(fd, static_cast<const unsigned char*>(bytes), size)) {
+    if (!WriteAll(fd, bytes, size)) {
         std::string error = std::string("memory file write: ") + std::strerror(errno);
         close(fd);
         return Fail(error);

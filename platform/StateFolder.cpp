@@ -1,4 +1,5 @@
 #include "platform/StateFolder.h"
+#include "platform/WriteAll.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -47,18 +48,7 @@ bool AppendToStateFile(const char* name, const char* text, std::size_t size)
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    bool ok = true;
-    while (size > 0) {
-        const ssize_t n = write(fd, text, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        text += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    const bool ok = WriteAll(fd, text, size);
     return close(fd) == 0 && ok;
 }
 
