@@ -150,17 +150,23 @@ void DeviceWindowC::swap_buffers()
     SDL_GL_SwapWindow(window_);
 }
 
+void DeviceWindowC::get_size(int& width, int& height) const
+{
+    width = height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
 int DeviceWindowC::get_width() const
 {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    int w, h;
+    get_size(w, h);
     return w;
 }
 
 int DeviceWindowC::get_height() const
 {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    int w, h;
+    get_size(w, h);
     return h;
 }
 

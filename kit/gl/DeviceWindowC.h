@@ -38,6 +38,7 @@ public:
     bool make_current();
     void swap_buffers();
     // The client area in pixels.
+    void get_size(int& width, int& height) const;
     int get_width() const;
     int get_height() const;
     bool is_fullscreen() const { return fullscreen_; }

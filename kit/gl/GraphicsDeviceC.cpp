@@ -27,8 +27,16 @@ bool GraphicsDeviceC::init(void* /*instance*/, DeviceWindowC* /*parent*/, int32_
     m_window = DeviceWindowC::create(mode, width, height, depth);
     if (!m_window)
         return false;
-    m_viewport.set_window_size(m_window->get_width(), m_window->get_height());
+    fit_viewport_to_window();
     return true;
+}
+
+// Each frame reads the size again: the drawable can change size while the show runs.
+void GraphicsDeviceC::fit_viewport_to_window()
+{
+    int width, height;
+    m_window->get_size(width, height);
+    m_viewport.set_window_size(width, height);
 }
 
 bool GraphicsDeviceC::make_current()
@@ -40,7 +48,7 @@ void GraphicsDeviceC::begin_frame()
 {
     if (!m_window)
         return;
-    m_viewport.set_window_size(m_window->get_width(), m_window->get_height());
+    fit_viewport_to_window();
     const PixelRectC view = m_viewport.get_view_pixels();
     glViewport(view.x, view.y, view.width, view.height);
     glDisable(GL_SCISSOR_TEST);

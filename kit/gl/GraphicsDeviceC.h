@@ -56,6 +56,8 @@ public:
     ViewportC* get_viewport() { return &m_viewport; }
 
 private:
+    void fit_viewport_to_window();
+
     DeviceWindowC* m_window = nullptr;
     ViewportC m_viewport;
     int32_t m_pushed = 0;
