@@ -355,10 +355,7 @@ void Camera::Save(Stream& stream) const
 
 std::int32_t Camera::GetDiskUsed() const { return Object::GetDiskUsed() + 108 + 16 * m_planeQuantity; }
 
-std::int32_t Camera::GetMemoryUsed() const
-{
-    return MemoryAs<Camera>();
-}
+std::int32_t Camera::GetMemoryUsed() const { return MemoryAs<Camera>(); }
 
 namespace {
 const char* const kCameraTypes[] = {"FREE", "TARGET"};

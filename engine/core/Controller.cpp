@@ -98,10 +98,7 @@ void Controller::GetAllObjectsByName(const char* name, std::vector<Object*>& fou
 
 std::int32_t Controller::GetDiskUsed() const { return Object::GetDiskUsed() + 28; }
 
-std::int32_t Controller::GetMemoryUsed() const
-{
-    return MemoryAs<Controller>();
-}
+std::int32_t Controller::GetMemoryUsed() const { return MemoryAs<Controller>(); }
 
 void Controller::VisitOwned(const std::function<void(const Object*)>& visit) const
 {

@@ -142,10 +142,7 @@ void Texture::Save(Stream& stream) const
 
 std::int32_t Texture::GetDiskUsed() const { return Object::GetDiskUsed() + 120; }
 
-std::int32_t Texture::GetMemoryUsed() const
-{
-    return MemoryAs<Texture>();
-}
+std::int32_t Texture::GetMemoryUsed() const { return MemoryAs<Texture>(); }
 
 void Texture::VisitOwned(const std::function<void(const Object*)>& visit) const
 {

@@ -48,10 +48,7 @@ void EffectState::Save(Stream& stream) const
 
 std::int32_t EffectState::GetDiskUsed() const { return Object::GetDiskUsed() + 8; }
 
-std::int32_t EffectState::GetMemoryUsed() const
-{
-    return MemoryAs<EffectState>();
-}
+std::int32_t EffectState::GetMemoryUsed() const { return MemoryAs<EffectState>(); }
 
 std::unique_ptr<StringTree> EffectState::DumpFields(bool expand)
 {

@@ -51,10 +51,7 @@ std::unique_ptr<StringTree> RenderState::DumpFields(bool expand)
     return tree;
 }
 
-std::int32_t RenderState::GetMemoryUsed() const
-{
-    return MemoryAs<RenderState>();
-}
+std::int32_t RenderState::GetMemoryUsed() const { return MemoryAs<RenderState>(); }
 
 RenderState* RenderState::Combine(std::int32_t top, RenderState* const* row) { return row[top]; }
 

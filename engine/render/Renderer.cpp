@@ -81,10 +81,7 @@ void Renderer::SetViewport(std::int32_t left, std::int32_t top, std::int32_t rig
     StoreSize(width, height);
 }
 
-std::int32_t Renderer::GetMemoryUsed() const
-{
-    return MemoryAs<Renderer>();
-}
+std::int32_t Renderer::GetMemoryUsed() const { return MemoryAs<Renderer>(); }
 
 std::unique_ptr<StringTree> Renderer::DumpFields(bool expand)
 {
