@@ -100,30 +100,33 @@ ImageImportableC* Image::GetImportable(std::int32_t& fileTime) const
 
 std::int32_t Image::GetFormat() const { return GetFlag() ? FORMAT_RGB888 : 0; }
 
-std::int32_t Image::GetWidth() const
+template <class Read>
+std::int32_t Image::ReadImportable(Read read) const
 {
     if (!GetFlag()) return 0;
     std::int32_t fileTime;
     ImageImportableC* importable = GetImportable(fileTime);
-    return importable ? importable->get_width() : 1;
+    return importable ? read(*importable) : 1;
+}
+
+std::int32_t Image::GetWidth() const
+{
+    return ReadImportable([](ImageImportableC& image) { return image.get_width(); });
 }
 
 std::int32_t Image::GetHeight() const
 {
-    if (!GetFlag()) return 0;
-    std::int32_t fileTime;
-    ImageImportableC* importable = GetImportable(fileTime);
-    return importable ? importable->get_height() : 1;
+    return ReadImportable([](ImageImportableC& image) { return image.get_height(); });
 }
 
-std::int32_t Image::GetQuantity() const { return GetWidth() * GetHeight(); }
+std::int32_t Image::GetQuantity() const
+{
+    return ReadImportable([](ImageImportableC& image) { return image.get_width() * image.get_height(); });
+}
 
 std::int32_t Image::GetBytesPerPixel() const
 {
-    if (!GetFlag()) return 0;
-    std::int32_t fileTime;
-    ImageImportableC* importable = GetImportable(fileTime);
-    return importable ? importable->get_bpp() / 8 : 1;
+    return ReadImportable([](ImageImportableC& image) { return image.get_bpp() / 8; });
 }
 
 std::uint8_t* Image::GetData() const

@@ -74,6 +74,9 @@ protected:
 private:
     // The importable of the file in force and the file's own time; null when there is none.
     ImageImportableC* GetImportable(std::int32_t& fileTime) const;
+    // `read` of the importable in force: 0 for an image without Duzoduda data, 1 with no file.
+    template <class Read>
+    std::int32_t ReadImportable(Read read) const;
     FileParamC* MakeParam();
     void Retire();
     void Enter();
