@@ -1,13 +1,13 @@
 // Process entry: the command line, the settings dialog, then the show with its loading window.
 #include "generated/BuildSettings.h"
 #include "platform/Browser.h"
-#include "platform/Cursor.h"
 #include "platform/ModuleLoader.h"
 #include "platform/Resources.h"
 #include "platform/dialog/DialogWindow.h"
 #include "startup/ClassDescriptors.h"
 #include "startup/CommandLine.h"
 #include "startup/FatalError.h"
+#include "startup/HiddenCursor.h"
 #include "startup/ResourceFiles.h"
 #include "startup/StartupState.h"
 #include "startup/fmod/FmodBinding.h"
@@ -120,10 +120,8 @@ int Play(StartMode mode)
 
     loading.stop();
     SetFatalErrorShutdown(nullptr);
-    platform::ShowCursor(false);
-    const int result = player.Run();
-    platform::ShowCursor(true);
-    return result;
+    HiddenCursor hidden;
+    return player.Run();
 }
 
 } // namespace

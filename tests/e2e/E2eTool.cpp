@@ -4,6 +4,9 @@
 //   e2e_tool cut <in> <out> <bytes>               keeps the first bytes
 //   e2e_tool poke <in> <out> <offset> <byte>      changes one byte
 //   e2e_tool sound <music.mp3> <captured.raw>     the capture (S16 stereo) is the soundtrack
+//   e2e_tool cursor                               prints "shown" or "hidden": the pointer's look
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <mpg123.h>
 
 #include <algorithm>
@@ -121,6 +124,28 @@ int Sound(const char* mp3, const char* raw)
     return confirmed > 0.9 ? 0 : 1;
 }
 
+// The cursor the server draws at the pointer now: hidden when not one pixel of it shows.
+int PointerLook()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 2;
+    int event_base = 0, error_base = 0;
+    XFixesCursorImage* image =
+        XFixesQueryExtension(display, &event_base, &error_base) ? XFixesGetCursorImage(display) : nullptr;
+    if (!image) {
+        XCloseDisplay(display);
+        return 2;
+    }
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i)
+        visible = visible || (image->pixels[i] >> 24) != 0;
+    std::printf("%s\n", visible ? "shown" : "hidden");
+    XFree(image);
+    XCloseDisplay(display);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +175,8 @@ int main(int argc, char** argv)
     }
     if (command == "sound" && argc == 4)
         return Sound(argv[2], argv[3]);
+    if (command == "cursor" && argc == 2)
+        return PointerLook();
     std::fprintf(stderr, "usage: see the comment at the top of E2eTool.cpp\n");
     return 2;
 }

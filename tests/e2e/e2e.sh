@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # End-to-end cases: the built program started as a user would, in an X server of its own, its
 # dialogs answered with xdotool.
-#   e2e.sh <case> <program> <e2e_tool> <content folder> <module folder> <shots folder> <server>
+#   e2e.sh <case> <program> <e2e_tool> <content folder> <module folder> <shots folder>
 set -uo pipefail
 
-CASE=$1 PROGRAM=$2 TOOL=$3 CONTENT=$4 MODULES=$5 SHOTS=$6 SERVER=$7
+CASE=$1 PROGRAM=$2 TOOL=$3 CONTENT=$4 MODULES=$5 SHOTS=$6
 
 if [ -z "${E2E_INNER:-}" ]; then
-  # Each case gets an X server of its own, under the number the build gave it, so cases running
-  # side by side never share or race for one. 800 x 600 is its one mode, so a fullscreen show at
-  # 800 x 600 fits. No reset: a server resets whenever its last client leaves, refusing
+  # Each case gets an X server of its own, whose number the server picks itself among the free
+  # ones and reports once it takes connections, so cases running side by side (and other
+  # checkouts' cases) never share or race for one. 800 x 600 is its one mode, so a fullscreen
+  # show at 800 x 600 fits. No reset: a server resets whenever its last client leaves, refusing
   # connections meanwhile, and every xdotool call here is a client that leaves.
-  Xvfb ":$SERVER" -screen 0 800x600x24 -nolisten tcp -noreset 2>/dev/null &
+  number=$(mktemp /tmp/gd-e2e-display-XXXXXX)
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$number" 2>/dev/null &
   server=$!
   inner=""
-  trap 'kill $inner "$server" 2>/dev/null' EXIT
+  trap 'kill $inner "$server" 2>/dev/null; rm -f "$number"' EXIT
   trap 'exit 1' INT TERM # a time-out still ends the case and the server
-  for _ in $(seq 100); do xdpyinfo -display ":$SERVER" >/dev/null 2>&1 && break; sleep 0.05; done
-  xdpyinfo -display ":$SERVER" >/dev/null 2>&1 || { echo "FAIL ($CASE): no X server :$SERVER"; exit 1; }
+  for _ in $(seq 600); do
+    [ -n "$(head -n1 "$number")" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  SERVER=$(head -n1 "$number")
+  [ -n "$SERVER" ] || { echo "FAIL ($CASE): the X server did not start"; exit 1; }
   DISPLAY=:$SERVER E2E_INNER=1 "$0" "$@" &
   inner=$!
   wait "$inner"
@@ -45,7 +52,7 @@ fail() {
   echo "--- windows:"; xwininfo -root -tree 2>/dev/null | grep -v '(has no name)' | head -20
   echo "--- program output:"; cat "$WORK/log" 2>/dev/null
   if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null && command -v gdb >/dev/null; then
-    echo "--- where it is:"; gdb -batch -p "$PID" -ex "thread apply all bt 12" 2>/dev/null | grep -E '^#|^Thread'
+    echo "--- where it is:"; timeout -s KILL 20 gdb -batch -p "$PID" </dev/null -ex "thread apply all bt 12" 2>/dev/null | grep -E '^#|^Thread'
   fi
   exit 1
 }
@@ -105,6 +112,14 @@ nonuniform() { # <image> [crop]: the picture is not one flat colour
   awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }' || fail "$1 is nearly uniform (deviation $sd)"
 }
 
+# cursor_is <shown|hidden>: the pointer, moved into the middle of the screen, looks so within 20 s.
+cursor_is() {
+  local now=""
+  xdotool mousemove 400 300
+  for _ in $(seq 200); do now=$("$TOOL" cursor); [ "$now" = "$1" ] && return 0; sleep 0.1; done
+  fail "the cursor is ${now:-unknown}, expected $1"
+}
+
 same() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
 expect_code() { [ "$CODE" = "$1" ] || fail "exit code $CODE, expected $1"; }
@@ -138,6 +153,7 @@ case $CASE in
     # Centred on the 800 x 600 screen: 494 x 194 from (153, 203).
     nonuniform "$SHOTS/dialog.png" 400x194+153+203     # the picture
     nonuniform "$SHOTS/dialog.png" 94x194+553+203      # the controls
+    cursor_is shown
     click "$id" 448 69   # "exit"
     wait_exit 30; expect_code 0
     [ ! -e "$WORK/audio.raw" ] || fail "exit opened the audio output"
@@ -208,7 +224,7 @@ case $CASE in
     ;;
   escape)
     start; dialog_then Return
-    id=$(show_window); sleep 2; press "$id" Escape
+    id=$(show_window); cursor_is hidden; sleep 1; press "$id" Escape
     wait_exit 30; expect_code 0
     ;;
   args-none)
@@ -274,6 +290,10 @@ case $CASE in
   bad-corrupt-module)
     export_files /ed; "$TOOL" cut "$WORK/fmod.so" "$WORK/fmod.so" 1000
     bad_input /sd 1 "fmod.so failed to be loaded."
+    ;;
+  no-display)
+    DISPLAY= start; wait_exit 30; expect_code 1
+    said "Fatal Error" "The settings dialog cannot be shown: no display could be reached."
     ;;
   *) fail "unknown case" ;;
 esac
