@@ -5,6 +5,7 @@
 #include "startup/FatalError.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -44,6 +45,10 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
 {
+    // A folder opens too, and seeks to an end far past any memory: only a plain file is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return false;

@@ -21,7 +21,7 @@ std::string ExportFolder(const char* program_path);
 // short (the caller reports it; what was written stays for the user to see).
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size);
 
-// Reads a whole file; false when it cannot be opened, sized or read in full.
+// Reads a whole plain file; false when it is none or cannot be opened, sized or read in full.
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
 
 // Export of one resource next to the program. They return only on success; a missing resource or

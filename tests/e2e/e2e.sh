@@ -283,6 +283,10 @@ case $CASE in
     export_files /em; rm "$WORK/music.mp3"
     bad_input /sm 10 "loading music failed."
     ;;
+  bad-music-folder)
+    export_files /em; rm "$WORK/music.mp3"; mkdir "$WORK/music.mp3"
+    bad_input /sm 10 "loading music failed."
+    ;;
   bad-no-module)
     export_files /ed; rm "$WORK/plasma.so"
     bad_input /sd 1 "plasma.so failed to be loaded."

@@ -54,6 +54,7 @@ TEST(ResourceFilesTest, WholeFileRoundTripsAndAShortWriteFails)
     EXPECT_FALSE(WriteWholeFile("/dev/full", bytes.data(), bytes.size()));
     EXPECT_FALSE(WriteWholeFile(folder + "no/such/folder", bytes.data(), bytes.size()));
     EXPECT_FALSE(ReadWholeFile((folder + "missing").c_str(), back));
+    EXPECT_FALSE(ReadWholeFile(folder.c_str(), back)); // a folder named like the file
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
