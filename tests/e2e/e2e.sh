@@ -291,6 +291,10 @@ case $CASE in
     export_files /ed; rm "$WORK/plasma.so"
     bad_input /sd 1 "plasma.so failed to be loaded."
     ;;
+  bad-foreign-fmod)
+    export_files /ed; cp "$WORK/plasma.so" "$WORK/fmod.so"   # loads, but is no audio module
+    bad_input /sd 1 "fmod.so failed to be initialized."
+    ;;
   bad-corrupt-module)
     export_files /ed; "$TOOL" cut "$WORK/fmod.so" "$WORK/fmod.so" 1000
     bad_input /sd 1 "fmod.so failed to be loaded."
