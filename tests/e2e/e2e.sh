@@ -237,8 +237,11 @@ case $CASE in
     wait_exit 30; expect_code 0
     ;;
   args-ED)
-    start /ED; wait_exit 30; expect_code 0
+    # Started from another folder: the files go next to the program, not into the current folder.
+    mkdir "$WORK/elsewhere"
+    (cd "$WORK/elsewhere" && exec ../glimmerdusk /ED) >"$WORK/log" 2>&1; CODE=$?; expect_code 0
     for m in fmod.so blurplugin.so plasma.so; do same "$WORK/$m" "$MODULES/$m"; done
+    [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "/ED wrote into the current folder"
     [ ! -e "$WORK/demo.dmo" ] || fail "/ED wrote the document"
     ;;
   args-Em)
