@@ -34,7 +34,8 @@ if [ -z "${E2E_INNER:-}" ]; then
 fi
 
 WORK=$(mktemp -d /tmp/gd-e2e-XXXXXX)
-trap 'kill "$PID" 2>/dev/null; kill "$BOXES" 2>/dev/null; rm -rf "$WORK"' EXIT
+# A program left over, even one a debugger left stopped, must not outlive its case.
+trap 'kill -KILL "$PID" 2>/dev/null; kill "$BOXES" 2>/dev/null; rm -rf "$WORK"' EXIT
 trap 'exit 1' INT TERM
 PID="" BOXES=""
 mkdir -p "$SHOTS" "$WORK/state"
