@@ -1,6 +1,7 @@
 #include "kit/core/ChunkReaderC.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,11 +15,21 @@ uint32_t ChunkReaderC::open(const char* path, const char* signature, int32_t len
     if (path == nullptr || signature == nullptr || length < 0) {
         return IO_NOT_OPEN;
     }
+    // A folder opens as a stream on Linux and only fails, by throwing, once it is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return IO_NOT_OPEN;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return IO_NOT_OPEN;
     }
-    m_file.assign(std::istreambuf_iterator<char>(in), {});
+    try {
+        m_file.assign(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception&) {  // a read error must not leave the kit as an exception
+        m_file.clear();
+        return IO_NOT_OPEN;
+    }
     if (in.bad()) {
         m_file.clear();
         return IO_NOT_OPEN;

@@ -287,6 +287,10 @@ case $CASE in
     export_files /em; rm "$WORK/music.mp3"
     bad_input /sm 10 "loading music failed."
     ;;
+  bad-demo-folder)
+    export_files /em; rm "$WORK/demo.dmo"; mkdir "$WORK/demo.dmo"
+    bad_input /sm 10 "loading demo failed." "Cannot open file for input."
+    ;;
   bad-music-folder)
     export_files /em; rm "$WORK/music.mp3"; mkdir "$WORK/music.mp3"
     bad_input /sm 10 "loading music failed."

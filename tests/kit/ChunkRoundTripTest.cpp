@@ -69,6 +69,7 @@ TEST(ChunkRoundTrip, FileOpenCodes)
 {
     ChunkReaderC reader(nullptr);
     EXPECT_EQ(reader.open(temp_path("does-not-exist.bin").c_str(), SIG, SIG_LEN), IO_NOT_OPEN);
+    EXPECT_EQ(reader.open(::testing::TempDir().c_str(), SIG, SIG_LEN), IO_NOT_OPEN);  // a folder
 
     std::string path = temp_path("wrongsig.bin");
     ChunkWriterC writer;
