@@ -4,6 +4,7 @@
 // call while they expose their parameters is here so far; the player's index, the table's saved
 // flags and its visiting order come with the scene plug-in.
 
+#include "engine/core/ParamRegistry.h"
 #include "kit/core/ParamGroupC.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ private:
     std::vector<ParamC*> m_params;
 };
 
-class ControllerRegistry {
+class ControllerRegistry : public ParamRegistry {
 public:
     // Keys from here on are handed out by name.
     static constexpr std::int32_t FIRST_NAMED_KEY = 1000;
@@ -41,12 +42,12 @@ public:
     std::int32_t FindOrAddGroup(std::int32_t key, const char* name);
     // The key of the named group (keys from 1000 on only), made under the next such key when there
     // is none. A null name stands for "?", as for unnamed objects.
-    std::int32_t FindOrAddNamedGroup(const char* name);
+    std::int32_t FindOrAddNamedGroup(const char* name) override;
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_groups.size()); }
     EngineParamGroup* Find(std::int32_t key) const;
     // Appends the parameter to the group under the key, numbered by its place there: its id, or
     // -1 (and nothing changes) without such a group or without a parameter.
-    std::int32_t AddParam(std::int32_t key, ParamC* param);
+    std::int32_t AddParam(std::int32_t key, ParamC* param) override;
     // Null without the group or outside its parameters.
     ParamC* GetParam(std::int32_t key, std::int32_t index) const;
     // Deletes every group; the name counter keeps counting.

@@ -13,6 +13,7 @@ public:
 
     virtual void SetParamId(std::int32_t id) { m_paramId = id; }
     virtual std::int32_t GetParamId() const { return m_paramId; }
+    bool DrivesParam(std::int32_t paramId) const override { return m_paramId == paramId; }
 
 protected:
     DudaController() = default;

@@ -26,6 +26,9 @@ public:
 
     virtual void SetObject(Object* object) { m_object = object; }
     virtual bool Update(float time) = 0;
+    // True for a controller that drives its object's member under that parameter id (the Duda
+    // controllers of the scene plug-in); Object::GetDudaController finds them by it.
+    virtual bool DrivesParam(std::int32_t /*paramId*/) const { return false; }
 
     Object* GetObject() const { return m_object; }
     Controller* GetNext() const { return m_next.Get(); }

@@ -17,7 +17,7 @@ class TimeBaseC;
 
 namespace Vesk {
 
-class ControllerRegistry;
+class ParamRegistry;
 
 class DudaRenderContext {
 public:
@@ -50,7 +50,7 @@ public:
     GraphicsDeviceC* device = nullptr;       // drawing
     TimeBaseC* timeBase = nullptr;           // loading a scene file, drawing
     DeviceSetC* deviceSet = nullptr;         // drawing
-    ControllerRegistry* registry = nullptr;  // while objects expose their parameters
+    ParamRegistry* registry = nullptr;       // while objects expose their parameters
     float matrices[20][16] = {};
     float eye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };

@@ -1,6 +1,5 @@
 // The factory entries of every engine class, one line per class.
 
-#include "binding/DudaController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/CameraNode.h"
 #include "engine/core/CameraTargetNode.h"
@@ -24,7 +23,6 @@ void RegisterEngineFactories()
 {
     RegisterAbstract<Object>();
     RegisterAbstract<Controller>();
-    RegisterAbstract<DudaController>();
     RegisterAbstract<Spatial>();
     RegisterConcrete<Node>();
     RegisterAbstract<RenderState>();

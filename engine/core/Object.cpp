@@ -1,6 +1,5 @@
 #include "engine/core/Object.h"
 
-#include "binding/DudaController.h"
 #include "engine/core/Controller.h"
 #include "engine/core/Formatters.h"
 #include "engine/core/LinkChain.h"
@@ -134,8 +133,7 @@ Controller* Object::GetControllers() const { return m_controllers.Get(); }
 Controller* Object::GetDudaController(std::int32_t paramId) const
 {
     for (Controller* c = m_controllers.Get(); c; c = c->GetNext()) {
-        const DudaController* duda = As<DudaController>(c);
-        if (duda && duda->GetParamId() == paramId) return c;
+        if (c->DrivesParam(paramId)) return c;
     }
     return nullptr;
 }

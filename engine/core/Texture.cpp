@@ -1,9 +1,9 @@
 #include "engine/core/Texture.h"
 
-#include "binding/ControllerRegistry.h"
 #include "engine/core/Controller.h"
 #include "engine/core/DudaRenderContext.h"
 #include "engine/core/Formatters.h"
+#include "engine/core/ParamRegistry.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
 #include "engine/render/Renderer.h"

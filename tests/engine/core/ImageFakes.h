@@ -2,8 +2,8 @@
 // Stand-ins for the document side of images: an image importable that records how it is used, a
 // file lookup that records what it was asked, and a render context in force for one scope.
 
-#include "binding/ControllerRegistry.h"
 #include "engine/core/DudaRenderContext.h"
+#include "engine/core/ParamRegistry.h"
 #include "kit/core/FileHandleC.h"
 #include "kit/core/ImageImportableC.h"
 #include "kit/core/ImportInterfaceC.h"
@@ -94,6 +94,30 @@ public:
 private:
     std::vector<std::unique_ptr<ImportableC>> m_importables;
     std::vector<std::unique_ptr<FileHandleC>> m_handles;
+};
+
+// Named groups keyed 1000 on, in the order their names first come, each listing what it was given.
+class FakeRegistry : public ParamRegistry {
+public:
+    std::int32_t FindOrAddNamedGroup(const char* name) override
+    {
+        const std::string wanted = name ? name : "?";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == wanted) return 1000 + static_cast<std::int32_t>(i);
+        names.push_back(wanted);
+        params.emplace_back();
+        return 999 + static_cast<std::int32_t>(names.size());
+    }
+    std::int32_t AddParam(std::int32_t key, ParamC* param) override
+    {
+        const std::size_t group = static_cast<std::size_t>(key - 1000);
+        if (key < 1000 || group >= params.size() || !param) return -1;
+        params[group].push_back(param);
+        return static_cast<std::int32_t>(params[group].size()) - 1;
+    }
+
+    std::vector<std::string> names;
+    std::vector<std::vector<ParamC*>> params;
 };
 
 // A render context set up and in force while the object lives.

@@ -14,6 +14,7 @@ namespace {
 using Fixture::ContextInForce;
 using Fixture::FakeFiles;
 using Fixture::FakePicture;
+using Fixture::FakeRegistry;
 
 // An image named `name` bound, through InitDudaState, to the file the lookup has for it.
 Pointer<Image> BoundImage(FakeFiles& files, const char* name)
@@ -284,13 +285,13 @@ TEST(ImageTest, ExposesItsFileParameterIntoARegistryGroup)
     Pointer<Image> image = BoundImage(files, "p");
     DudaRenderContext host;
     EXPECT_FALSE(image->ExposeFileParam(&host, 1000));
-    ControllerRegistry registry;
+    FakeRegistry registry;
     host.registry = &registry;
     const std::int32_t key = registry.FindOrAddNamedGroup("tex");
     EXPECT_TRUE(image->ExposeFileParam(&host, key));
-    EXPECT_EQ(registry.GetParam(key, 0), image->GetFileParam());
     EXPECT_TRUE(image->ExposeFileParam(&host, 4711));  // no such group: nothing added
-    EXPECT_EQ(registry.Find(key)->get_param_count(), 1);
+    ASSERT_EQ(registry.params.size(), 1u);
+    EXPECT_EQ(registry.params[0], std::vector<ParamC*>{image->GetFileParam()});
 }
 
 TEST(ImageTest, Dump)

@@ -1,6 +1,5 @@
 #include "engine/core/Object.h"
 
-#include "binding/DudaController.h"
 #include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
 #include "tests/engine/core/StreamTestClasses.h"
@@ -13,7 +12,7 @@ namespace Vesk {
 namespace {
 
 using Fixture::TestController;
-using Fixture::TestDudaController;
+using Fixture::TestParamController;
 using Fixture::Thing;
 
 TEST(TypeRecord, AncestorsAndNames)
@@ -26,9 +25,8 @@ TEST(TypeRecord, AncestorsAndNames)
     const Case cases[] = {
         {Object::TYPE, "WmlObject", {&Object::TYPE}},
         {Controller::TYPE, "WmlController", {&Controller::TYPE, &Object::TYPE}},
-        {DudaController::TYPE, "WmlDudaController", {&DudaController::TYPE, &Controller::TYPE, &Object::TYPE}},
     };
-    const TypeRecord* all[] = {&Object::TYPE, &Controller::TYPE, &DudaController::TYPE, &Thing::TYPE};
+    const TypeRecord* all[] = {&Object::TYPE, &Controller::TYPE, &TestParamController::TYPE, &Thing::TYPE};
     for (const Case& c : cases) {
         EXPECT_STREQ(c.type.GetName(), c.name);
         for (const TypeRecord* other : all) {
@@ -40,9 +38,9 @@ TEST(TypeRecord, AncestorsAndNames)
 
 TEST(TypeRecord, CastToFollowsTheObjectsOwnRecord)
 {
-    Pointer<Controller> c = new TestDudaController;
-    EXPECT_EQ(c->CastTo(DudaController::TYPE), c.Get());
-    EXPECT_EQ(As<DudaController>(static_cast<Object*>(c.Get())), c.Get());
+    Pointer<Controller> c = new TestParamController;
+    EXPECT_EQ(c->CastTo(TestParamController::TYPE), c.Get());
+    EXPECT_EQ(As<TestParamController>(static_cast<Object*>(c.Get())), c.Get());
     Pointer<Object> t = new Thing;
     EXPECT_EQ(t->CastTo(Controller::TYPE), nullptr);
     EXPECT_EQ(As<Controller>(t.Get()), nullptr);
@@ -51,7 +49,7 @@ TEST(TypeRecord, CastToFollowsTheObjectsOwnRecord)
 
 TEST(FactoryMap, AbstractClassesCreateNothingAndRenderersHaveNoEntry)
 {
-    for (const char* name : {"WmlObject", "WmlController", "WmlDudaController"}) {
+    for (const char* name : {"WmlObject", "WmlController"}) {
         const FactoryEntry* entry = FindFactory(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->load, nullptr) << name;
@@ -154,10 +152,10 @@ TEST(Object, GetDudaControllerSkipsOtherControllers)
 {
     Pointer<Thing> t = new Thing;
     Pointer<TestController> plain = new TestController;
-    Pointer<TestDudaController> a = new TestDudaController;
-    Pointer<TestDudaController> b = new TestDudaController;
-    a->SetParamId(1026);
-    b->SetParamId(1027);
+    Pointer<TestParamController> a = new TestParamController;
+    Pointer<TestParamController> b = new TestParamController;
+    a->paramId = 1026;
+    b->paramId = 1027;
     ASSERT_TRUE(t->AttachController(plain.Get()));
     ASSERT_TRUE(t->AttachController(a.Get()));
     ASSERT_TRUE(t->AttachController(b.Get()));

@@ -22,7 +22,7 @@ using Fixture::SaveBytes;
 using Fixture::SaveRootsCheckingSizes;
 using Fixture::StreamTest;
 using Fixture::TestController;
-using Fixture::TestDudaController;
+using Fixture::TestParamController;
 using Fixture::Thing;
 
 // A named thing driven by two controllers: the fixture of the truncation test.
@@ -38,7 +38,7 @@ Pointer<Thing> MakeDrivenThing()
     c->SetPhase(0.25f);
     c->SetFrequency(3.0f);
     thing->AttachController(c.Get());
-    thing->AttachController(new TestDudaController);
+    thing->AttachController(new TestParamController);
     return thing;
 }
 
@@ -136,7 +136,7 @@ TEST_F(StreamTest, RoundTripsKeepBytesAndSizes)
 
 TEST_F(StreamTest, EveryClassReportsTheBytesItWrites)
 {
-    Pointer<Object> samples[] = {MakeDrivenThing(), new TestController, new TestDudaController};
+    Pointer<Object> samples[] = {MakeDrivenThing(), new TestController, new TestParamController};
     samples[1]->SetName("named");
     for (const Pointer<Object>& sample : samples) {
         Stream stream;

@@ -1,7 +1,6 @@
 #pragma once
 // Small concrete classes over the abstract bases, for stream tests and the stream fuzzer.
 
-#include "binding/DudaController.h"
 #include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
 #include "engine/core/Stream.h"
@@ -85,18 +84,21 @@ public:
     bool Update(float) override { return false; }
 };
 
-class TestDudaController : public DudaController {
+// Drives a member by parameter id, as the scene plug-in's controllers do; the id is not streamed.
+class TestParamController : public Controller {
 public:
-    inline static constinit const TypeRecord TYPE{"TestDudaController", &DudaController::TYPE};
+    inline static constinit const TypeRecord TYPE{"TestParamController", &Controller::TYPE};
     const TypeRecord& GetType() const override { return TYPE; }
     bool Update(float) override { return false; }
+    bool DrivesParam(std::int32_t id) const override { return id == paramId; }
+    std::int32_t paramId = 0;
 };
 
 inline void RegisterTestClasses()
 {
     RegisterConcrete<Thing>();
     RegisterConcrete<TestController>();
-    RegisterConcrete<TestDudaController>();
+    RegisterConcrete<TestParamController>();
 }
 
 }  // namespace Vesk::Fixture

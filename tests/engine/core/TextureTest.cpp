@@ -98,7 +98,7 @@ TEST(TextureTest, ExposesTheImageFileParameterUnderItsName)
     Fixture::FakeFiles files;
     DudaRenderContext host;
     host.SetForFileLoading(&files, nullptr);
-    ControllerRegistry registry;
+    Fixture::FakeRegistry registry;
     host.registry = &registry;
     Pointer<Image> image = new Image;
     image->InitDudaState(&host);
@@ -109,11 +109,9 @@ TEST(TextureTest, ExposesTheImageFileParameterUnderItsName)
     EXPECT_EQ(unnamed->ExposeParams(&host), 0);
     EXPECT_EQ(named->ExposeParams(&host), 0);
     EXPECT_EQ(bare->ExposeParams(&host), 0);
-    ASSERT_EQ(registry.GetCount(), 2);
-    EXPECT_STREQ(registry.Find(1000)->get_name(), "?");
-    EXPECT_STREQ(registry.Find(1001)->get_name(), "wall");
-    EXPECT_EQ(registry.GetParam(1000, 0), image->GetFileParam());
-    EXPECT_EQ(registry.GetParam(1001, 0), image->GetFileParam());
+    EXPECT_EQ(registry.names, (std::vector<std::string>{"?", "wall"}));
+    const std::vector<ParamC*> exposed{image->GetFileParam()};
+    EXPECT_EQ(registry.params, (std::vector<std::vector<ParamC*>>{exposed, exposed}));
     host.registry = nullptr;
     EXPECT_EQ(named->ExposeParams(&host), 0);  // without a registry nothing happens
 }
