@@ -14,6 +14,13 @@
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectState.h"
+#include "engine/nodes/BillboardNode.h"
+#include "engine/nodes/BspTree.h"
+#include "engine/nodes/ConvexRegion.h"
+#include "engine/nodes/ConvexRegionManager.h"
+#include "engine/nodes/DlodNode.h"
+#include "engine/nodes/Portal.h"
+#include "engine/nodes/SwitchNode.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
 
@@ -44,6 +51,14 @@ void RegisterEngineFactories()
     RegisterConcrete<LightTargetNode>();
     RegisterConcrete<Image>();
     RegisterConcrete<Texture>();
+    RegisterConcrete<SwitchNode>();
+    RegisterConcrete<DlodNode>();
+    RegisterConcrete<BillboardNode>();
+    RegisterConcrete<BspNode>();
+    RegisterConcrete<BspTree>();
+    RegisterConcrete<ConvexRegionManager>();
+    RegisterConcrete<ConvexRegion>();
+    RegisterConcrete<Portal>();
 }
 
 }  // namespace Vesk
