@@ -21,8 +21,11 @@
 #include "engine/nodes/DlodNode.h"
 #include "engine/nodes/Portal.h"
 #include "engine/nodes/SwitchNode.h"
+#include "engine/render/LightState.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 
 namespace Vesk {
 
@@ -33,6 +36,18 @@ void RegisterEngineFactories()
     RegisterAbstract<Spatial>();
     RegisterConcrete<Node>();
     RegisterAbstract<RenderState>();
+    RegisterConcrete<AlphaState>();
+    RegisterConcrete<DitherState>();
+    RegisterConcrete<CullState>();
+    RegisterConcrete<FogState>();
+    RegisterConcrete<LightState>();
+    RegisterConcrete<MaterialState>();
+    RegisterConcrete<PolygonOffsetState>();
+    RegisterConcrete<ShadeState>();
+    RegisterConcrete<TextureState>();
+    RegisterConcrete<VertexColorState>();
+    RegisterConcrete<WireframeState>();
+    RegisterConcrete<ZBufferState>();
     RegisterAbstract<EffectState>();
     RegisterAbstract<Renderer>();
     RegisterConcrete<SmartVector2fDataContainer>();

@@ -1,10 +1,25 @@
-// The default state of every render-state class, one line per class:
-// RegisterDefaultState<AlphaState>(); and so on.
+// The default state of every render-state class, one line per class.
 
-#include "engine/render/RenderState.h"
+#include "engine/render/LightState.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 
 namespace Vesk {
 
-void RegisterEngineDefaultStates() {}
+void RegisterEngineDefaultStates()
+{
+    RegisterDefaultState<AlphaState>();
+    RegisterDefaultState<DitherState>();
+    RegisterDefaultState<CullState>();
+    RegisterDefaultState<FogState>();
+    RegisterDefaultState<LightState>();
+    RegisterDefaultState<MaterialState>();
+    RegisterDefaultState<PolygonOffsetState>();
+    RegisterDefaultState<ShadeState>();
+    RegisterDefaultState<TextureState>();
+    RegisterDefaultState<VertexColorState>();
+    RegisterDefaultState<WireframeState>();
+    RegisterDefaultState<ZBufferState>();
+}
 
 }  // namespace Vesk

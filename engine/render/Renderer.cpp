@@ -4,6 +4,9 @@
 #include "engine/core/Formatters.h"
 #include "engine/core/Spatial.h"
 #include "engine/core/StringTree.h"
+#include "engine/render/LightState.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 
 namespace Vesk {
 
@@ -40,6 +43,47 @@ void ReleaseTextureInAllRenderers(Texture* texture)
 }
 
 void Renderer::ReleaseTexture(Texture*) {}
+
+namespace {
+
+using Setter = void (*)(Renderer&, RenderState*);
+
+template <class T, void (Renderer::*Set)(T*)>
+void Apply(Renderer& renderer, RenderState* state)
+{
+    (renderer.*Set)(As<T>(state));
+}
+
+// No CgFX state class exists, so nothing can be bound: the setter always clears.
+void ApplyCgFX(Renderer& renderer, RenderState*) { renderer.SetCgFXState(nullptr); }
+
+constexpr Setter kSetters[RenderState::TYPE_QUANTITY] = {
+    Apply<AlphaState, &Renderer::SetAlphaState>,
+    Apply<DitherState, &Renderer::SetDitherState>,
+    Apply<CullState, &Renderer::SetCullState>,
+    Apply<FogState, &Renderer::SetFogState>,
+    Apply<LightState, &Renderer::SetLightState>,
+    Apply<MaterialState, &Renderer::SetMaterialState>,
+    Apply<PolygonOffsetState, &Renderer::SetPolygonOffsetState>,
+    Apply<ShadeState, &Renderer::SetShadeState>,
+    Apply<TextureState, &Renderer::SetTextureState>,
+    Apply<VertexColorState, &Renderer::SetVertexColorState>,
+    Apply<WireframeState, &Renderer::SetWireframeState>,
+    Apply<ZBufferState, &Renderer::SetZBufferState>,
+    ApplyCgFX,
+};
+
+}  // namespace
+
+void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states)
+{
+    if (renderer.statesLocked) return;
+    for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
+        if ((t == RenderState::ALPHA && renderer.skipAlpha) || (t == RenderState::TEXTURE && renderer.skipTexture))
+            continue;
+        kSetters[t](renderer, states[t].Get());
+    }
+}
 
 void Renderer::DrawScene(Spatial& scene) { Spatial::DrawIfVisible(*this, scene); }
 

@@ -6,15 +6,28 @@
 // Renderers are never stored in a scene stream.
 
 #include "engine/core/Object.h"
+#include "engine/render/RenderState.h"
 #include "foundation/ColorRGB.h"
 
 #include <cstdint>
 
 namespace Vesk {
 
+class AlphaState;
 class BumpMap;
 class Camera;
 class CgFXState;
+class CullState;
+class DitherState;
+class FogState;
+class LightState;
+class MaterialState;
+class PolygonOffsetState;
+class ShadeState;
+class TextureState;
+class VertexColorState;
+class WireframeState;
+class ZBufferState;
 class PixelShader;
 class Spatial;
 class Texture;
@@ -50,6 +63,22 @@ public:
     virtual void DrawScene(Spatial& scene);
     // Frees the graphics resource of a texture that is going away.
     virtual void ReleaseTexture(Texture* texture);
+
+    // The render-state setters, one per state type; a renderer that draws turns each state into
+    // its own calls. The state is null where its type has none.
+    virtual void SetAlphaState(AlphaState*) {}
+    virtual void SetCullState(CullState*) {}
+    virtual void SetDitherState(DitherState*) {}
+    virtual void SetFogState(FogState*) {}
+    virtual void SetLightState(LightState*) {}
+    virtual void SetMaterialState(MaterialState*) {}
+    virtual void SetPolygonOffsetState(PolygonOffsetState*) {}
+    virtual void SetShadeState(ShadeState*) {}
+    virtual void SetTextureState(TextureState*) {}
+    virtual void SetVertexColorState(VertexColorState*) {}
+    virtual void SetWireframeState(WireframeState*) {}
+    virtual void SetZBufferState(ZBufferState*) {}
+    virtual void SetCgFXState(CgFXState*) {}
 
     // Counted assignment; returns the camera it replaced.
     Pointer<Camera> SetCamera(Camera* camera);
@@ -109,5 +138,10 @@ private:
 
 // Renderer::ReleaseTexture on every renderer of the list, in list order.
 void ReleaseTextureInAllRenderers(Texture* texture);
+
+// The setter of every type in type order with the entry of that type (an entry of another class
+// goes as null); nothing while the states are locked, and neither the alpha nor the texture
+// setter while the renderer skips that type.
+void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states);
 
 }  // namespace Vesk

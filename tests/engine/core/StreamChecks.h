@@ -34,4 +34,15 @@ inline std::vector<std::uint8_t> SaveRootsCheckingSizes(const std::vector<Pointe
     return bytes;
 }
 
+// The bytes an object writes after its Object record, saved as the only root: exactly its own
+// disk-use figure less the Object part's. The caller holds the object.
+inline std::vector<std::uint8_t> BytesAfterObjectRecord(Object& object)
+{
+    const std::vector<std::uint8_t> bytes = SaveRootsCheckingSizes({Pointer<Object>(&object)});
+    const std::size_t from = 13 + static_cast<std::size_t>(object.Object::GetDiskUsed());
+    const std::size_t to = 13 + static_cast<std::size_t>(object.GetDiskUsed());
+    if (to > bytes.size() || from > to) return {};
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
 }  // namespace Vesk::Fixture

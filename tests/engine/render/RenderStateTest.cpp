@@ -1,171 +1,212 @@
-#include "engine/render/RenderState.h"
+// Propagation and collapse along the path from the root to a geometry, and the stack beneath.
 
 #include "engine/core/Node.h"
+#include "engine/render/LightState.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 #include "tests/engine/core/SceneTestClasses.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <map>
+
 namespace Vesk {
 namespace {
 
-using Fixture::AlphaKind;
 using Fixture::Leaf;
-using Fixture::ZBufferKind;
 
-// Test kinds stand as the defaults of the alpha and z-buffer types; the table's own entries
-// (owned by their classes, so still alive) are put back afterwards.
-class RenderStateTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        defaultAlpha = Use<AlphaKind>(m_savedAlpha);
-        defaultZ = Use<ZBufferKind>(m_savedZ);
-    }
-    void TearDown() override
-    {
-        if (m_savedAlpha) SetDefaultState(m_savedAlpha);
-        if (m_savedZ) SetDefaultState(m_savedZ);
-    }
-
-    template <class T>
-    static RenderState* Use(RenderState*& saved)
-    {
-        const std::int32_t type = T().GetStateType();
-        saved = GetDefaultState(type);
-        static RenderState* const mine = (RegisterDefaultState<T>(), GetDefaultState(type));
-        SetDefaultState(mine);
-        if (saved == mine) saved = nullptr;
-        return mine;
-    }
-
-    // Every type's effective state under a leaf; the defaults where nothing was pushed.
-    void ExpectStates(const Leaf& leaf, RenderState* alpha, RenderState* z)
-    {
-        for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
-            RenderState* expected = t == RenderState::ALPHA ? alpha : t == RenderState::ZBUFFER ? z : GetDefaultState(t);
-            EXPECT_EQ(leaf.states[t].Get(), expected) << leaf.GetName() << " type " << t;
-        }
-    }
-
-    RenderState* defaultAlpha = nullptr;
-    RenderState* defaultZ = nullptr;
-
-private:
-    RenderState* m_savedAlpha = nullptr;
-    RenderState* m_savedZ = nullptr;
-};
-
-TEST_F(RenderStateTest, RegistrationEntersTheDefaultUnderItsType)
+TEST(RenderStateTest, EveryTypeButCgFXHasItsDefault)
 {
-    ASSERT_NE(defaultAlpha, nullptr);
-    EXPECT_TRUE(defaultAlpha->IsDerivedFrom(AlphaKind::TYPE));
-    EXPECT_EQ(defaultAlpha->GetRefCount(), 1);  // owned by the class's own reference alone
+    const TypeRecord* classes[] = {&AlphaState::TYPE,         &DitherState::TYPE,      &CullState::TYPE,
+                                   &FogState::TYPE,           &LightState::TYPE,       &MaterialState::TYPE,
+                                   &PolygonOffsetState::TYPE, &ShadeState::TYPE,       &TextureState::TYPE,
+                                   &VertexColorState::TYPE,   &WireframeState::TYPE,   &ZBufferState::TYPE};
+    for (std::int32_t t = 0; t < 12; ++t) {
+        RenderState* d = GetDefaultState(t);
+        ASSERT_NE(d, nullptr) << t;
+        EXPECT_EQ(&d->GetType(), classes[t]);
+        EXPECT_EQ(d->GetStateType(), t);
+        EXPECT_EQ(d->GetRefCount(), 1);  // its class's own reference alone
+    }
+    EXPECT_EQ(GetDefaultState(RenderState::CGFX), nullptr);
     EXPECT_EQ(GetDefaultState(-1), nullptr);
     EXPECT_EQ(GetDefaultState(RenderState::TYPE_QUANTITY), nullptr);
 }
 
-// Three levels below the root, with defaults where no node on the path sets a type:
-//   root [alpha A1]  - leaf L0
-//     middle [z Z2]  - leaf L2
-//       inner [alpha A3] - leaf L3
-TEST_F(RenderStateTest, PropagationThreeDeepWithDefaults)
-{
-    Pointer<Node> root = new Node, middle = new Node, inner = new Node;
-    Pointer<Leaf> l0 = new Leaf, l2 = new Leaf, l3 = new Leaf;
-    l0->SetName("L0");
-    l2->SetName("L2");
-    l3->SetName("L3");
-    Pointer<AlphaKind> a1 = new AlphaKind, a3 = new AlphaKind;
-    Pointer<ZBufferKind> z2 = new ZBufferKind;
-    root->SetRenderState(a1.Get());
-    middle->SetRenderState(z2.Get());
-    inner->SetRenderState(a3.Get());
-    root->AttachChild(l0.Get());
-    root->AttachChild(middle.Get());
-    middle->AttachChild(l2.Get());
-    middle->AttachChild(inner.Get());
-    inner->AttachChild(l3.Get());
-
-    Spatial::PropagateRenderStates(nullptr, *root);
-    ExpectStates(*l0, a1.Get(), defaultZ);
-    ExpectStates(*l2, a1.Get(), z2.Get());
-    ExpectStates(*l3, a3.Get(), z2.Get());  // the inner alpha replaces the outer one whole
-
-    // Started from an inner node, the ancestors' states are pushed first: the same result.
-    for (Leaf* l : {l0.Get(), l2.Get(), l3.Get()})
-        for (auto& s : l->states) s = nullptr;
-    Spatial::PropagateRenderStates(nullptr, *inner);
-    ExpectStates(*l3, a3.Get(), z2.Get());
-    Spatial::PropagateRenderStates(nullptr, *l2);
-    ExpectStates(*l2, a1.Get(), z2.Get());
-
-    // With a stack of the caller's, every row is back to the default alone afterwards.
-    RenderStateStack stack;
-    RenderState::InitStack(stack);
-    Spatial::PropagateRenderStates(&stack, *root);
-    for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
-        EXPECT_EQ(stack.tops[t], 0);
-        EXPECT_EQ(stack.rows[t][0], GetDefaultState(t));
-    }
-
-    // Nothing set anywhere: every leaf holds the defaults.
-    Pointer<Node> bare = new Node;
-    Pointer<Leaf> plain = new Leaf;
-    bare->AttachChild(plain.Get());
-    Spatial::PropagateRenderStates(nullptr, *bare);
-    ExpectStates(*plain, defaultAlpha, defaultZ);
-}
-
-TEST_F(RenderStateTest, AFullRowDropsFurtherPushes)
-{
-    RenderStateStack stack;
-    RenderState::InitStack(stack);
-    std::vector<Pointer<ZBufferKind>> states;
-    for (int i = 0; i < 128; ++i) {
-        states.emplace_back(new ZBufferKind);
-        RenderState::PushStack(stack, states.back().Get());
-    }
-    EXPECT_EQ(stack.tops[RenderState::ZBUFFER], 127);
-    RenderStateArray collapsed;
-    RenderState::CollapseStack(stack, collapsed);
-    EXPECT_EQ(collapsed[RenderState::ZBUFFER].Get(), states[126].Get());  // the 128th was dropped
-
-    // A pop takes the innermost entry of the row, whatever state it is given.
-    RenderState::PopStack(stack, states[0].Get());
-    EXPECT_EQ(stack.tops[RenderState::ZBUFFER], 126);
-    EXPECT_EQ(stack.rows[RenderState::ZBUFFER][127], nullptr);
-    for (int i = 0; i < 130; ++i) RenderState::PopStack(stack, states[0].Get());
-    EXPECT_EQ(stack.tops[RenderState::ZBUFFER], 0);  // never below the default
-    EXPECT_EQ(stack.rows[RenderState::ZBUFFER][0], defaultZ);
-}
-
-// A default whose combining rule merges the row into a new state, as the light and texture kinds do.
-class MergingAlpha : public AlphaKind {
-public:
-    RenderState* Combine(std::int32_t top, RenderState* const*) override
-    {
-        auto* merged = new AlphaKind;
-        merged->SetName(std::to_string(top).c_str());
-        return merged;
-    }
+// A small scene: the leaf whose collapsed states are checked, the node an unstacked propagation
+// starts from, and what the leaf must hold. Types not named hold their defaults.
+struct Scene {
+    Pointer<Node> root;
+    Leaf* leaf = nullptr;
+    Spatial* start = nullptr;
+    std::map<std::int32_t, RenderState*> states;  // by identity
+    std::array<Texture*, 4> units = {};             // the merged texture state
+    std::array<Light*, 8> lights = {};              // the merged light state
 };
 
-TEST_F(RenderStateTest, CollapseAsksTheDefaultToCombine)
+// root -> chain[0] -> chain[1] ... -> leaf, one node per entry, carrying that entry's states.
+Scene Chain(const std::vector<std::vector<RenderState*>>& levels)
 {
-    Pointer<MergingAlpha> merging = new MergingAlpha;
-    RenderState* previous = SetDefaultState(merging.Get());
-    RenderStateStack stack;
-    RenderState::InitStack(stack);
-    Pointer<AlphaKind> a = new AlphaKind, b = new AlphaKind;
-    RenderState::PushStack(stack, a.Get());
-    RenderState::PushStack(stack, b.Get());
-    RenderStateArray collapsed;
-    RenderState::CollapseStack(stack, collapsed);
-    ASSERT_NE(collapsed[RenderState::ALPHA], nullptr);
-    EXPECT_STREQ(collapsed[RenderState::ALPHA]->GetName(), "2");
-    EXPECT_EQ(collapsed[RenderState::ALPHA]->GetRefCount(), 1);  // the array is its only owner
-    EXPECT_EQ(collapsed[RenderState::ZBUFFER].Get(), defaultZ);  // nothing pushed: the default
-    SetDefaultState(previous);
+    Scene scene;
+    scene.root = new Node;
+    Node* at = scene.root.Get();
+    for (const auto& level : levels) {
+        auto* node = new Node;
+        for (RenderState* s : level) node->SetRenderState(s);
+        at->AttachChild(node);
+        at = node;
+    }
+    scene.leaf = new Leaf;
+    at->AttachChild(scene.leaf);
+    scene.start = at;
+    return scene;
+}
+
+TextureState* Textures(std::map<std::int32_t, Texture*> units)
+{
+    auto* s = new TextureState;
+    for (auto [i, t] : units) s->SetTexture(i, t);
+    return s;
+}
+
+LightState* Lights(const std::vector<Light*>& lights)
+{
+    auto* s = new LightState;
+    for (Light* l : lights) s->AttachLight(l);
+    return s;
+}
+
+// Objects the scenes share; they outlive every scene.
+struct Pool {
+    Pointer<Texture> t0 = new Texture, t1 = new Texture, t2 = new Texture;
+    std::vector<Pointer<Light>> lights;
+    Pool()
+    {
+        for (int i = 0; i < 9; ++i) lights.emplace_back(new PointLight);
+    }
+    Light* L(int i) { return lights[static_cast<std::size_t>(i)].Get(); }
+};
+
+void ExpectCollapsed(const Scene& scene)
+{
+    const RenderStateArray& got = scene.leaf->states;
+    for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
+        if (t == RenderState::TEXTURE || t == RenderState::LIGHT) continue;
+        auto it = scene.states.find(t);
+        EXPECT_EQ(got[t].Get(), it == scene.states.end() ? GetDefaultState(t) : it->second) << "type " << t;
+    }
+    auto* textures = As<TextureState>(got[RenderState::TEXTURE].Get());
+    auto* lights = As<LightState>(got[RenderState::LIGHT].Get());
+    ASSERT_TRUE(textures && lights);
+    // Nothing pushed: the default itself; else merged anew and owned by the leaf's array alone.
+    for (RenderState* merged : {static_cast<RenderState*>(textures), static_cast<RenderState*>(lights)})
+        if (merged != GetDefaultState(merged->GetStateType())) {
+            EXPECT_EQ(merged->GetRefCount(), 1);
+        }
+    for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(textures->GetTexture(i), scene.units[i]) << "unit " << i;
+    for (std::int32_t i = 0; i < 8; ++i) EXPECT_EQ(lights->GetLight(i), scene.lights[i]) << "light " << i;
+}
+
+TEST(RenderStateTest, PropagationAndCollapse)
+{
+    Pool pool;
+    Pointer<AlphaState> outerAlpha = new AlphaState, innerAlpha = new AlphaState;
+    outerAlpha->blendEnabled = 1;  // the inner state leaves blending off, and wins whole
+    Pointer<ZBufferState> z = new ZBufferState;
+    std::vector<Pointer<ZBufferState>> zs;
+    std::vector<std::vector<RenderState*>> deep;
+    for (int i = 0; i < 128; ++i) {
+        zs.emplace_back(new ZBufferState);
+        deep.push_back({zs.back().Get()});
+    }
+
+    const std::pair<const char*, std::function<Scene()>> scenes[] = {
+        {"no states anywhere", [] { return Chain({{}, {}}); }},
+        {"nested alpha states",
+         [&] {
+             Scene s = Chain({{outerAlpha.Get()}, {z.Get()}, {innerAlpha.Get()}});
+             s.states = {{RenderState::ALPHA, innerAlpha.Get()}, {RenderState::ZBUFFER, z.Get()}};
+             return s;
+         }},
+        {"a sibling keeps the outer alpha",
+         [&] {
+             Scene s = Chain({{outerAlpha.Get()}});
+             auto* sibling = new Node;
+             sibling->SetRenderState(innerAlpha.Get());
+             s.root->AttachChild(sibling);
+             s.states = {{RenderState::ALPHA, outerAlpha.Get()}};
+             return s;
+         }},
+        {"texture units merged",
+         [&] {
+             Scene s = Chain({{Textures({{0, pool.t0.Get()}, {2, pool.t2.Get()}})}, {Textures({{1, pool.t1.Get()}})}});
+             s.units = {pool.t0.Get(), pool.t1.Get(), pool.t2.Get(), nullptr};
+             return s;
+         }},
+        {"the inner texture wins its unit",
+         [&] {
+             Scene s = Chain({{Textures({{0, pool.t0.Get()}})}, {Textures({{0, pool.t1.Get()}})}});
+             s.units = {pool.t1.Get()};
+             return s;
+         }},
+        {"the same light twice",
+         [&] {
+             Scene s = Chain({{Lights({pool.L(0), pool.L(1)})}, {Lights({pool.L(2), pool.L(0)})}});
+             s.lights = {pool.L(0), pool.L(1), pool.L(2)};
+             return s;
+         }},
+        {"nine lights",
+         [&] {
+             Scene s = Chain({{Lights({pool.L(0), pool.L(1), pool.L(2), pool.L(3), pool.L(4)})},
+                              {Lights({pool.L(5), pool.L(6), pool.L(7), pool.L(8)})}});
+             s.lights = {pool.L(0), pool.L(1), pool.L(2), pool.L(3), pool.L(4), pool.L(5), pool.L(6), pool.L(7)};
+             return s;
+         }},
+        {"128 nested states",
+         [&] {
+             Scene s = Chain(deep);
+             s.states = {{RenderState::ZBUFFER, zs[126].Get()}};  // the 128th push is dropped
+             return s;
+         }},
+    };
+
+    for (const auto& [name, build] : scenes) {
+        SCOPED_TRACE(name);
+        Scene scene = build();
+
+        // From the root with the caller's stack: every row is back to the default alone afterwards.
+        auto stack = std::make_unique<RenderStateStack>();
+        RenderState::InitStack(*stack);
+        Spatial::PropagateRenderStates(stack.get(), *scene.root);
+        ExpectCollapsed(scene);
+        for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
+            EXPECT_EQ(stack->tops[t], 0) << "type " << t;
+            EXPECT_EQ(stack->rows[t][0], GetDefaultState(t));
+        }
+
+        // From the leaf's parent without a stack: the ancestors are pushed first, the same result.
+        for (auto& s : scene.leaf->states) s = nullptr;
+        Spatial::PropagateRenderStates(nullptr, *scene.start);
+        ExpectCollapsed(scene);
+    }
+}
+
+TEST(RenderStateTest, APopTakesTheInnermostEntryWhateverItIsGiven)
+{
+    auto stack = std::make_unique<RenderStateStack>();
+    RenderState::InitStack(*stack);
+    Pointer<ZBufferState> a = new ZBufferState, b = new ZBufferState;
+    RenderState::PushStack(*stack, a.Get());
+    RenderState::PushStack(*stack, b.Get());
+    RenderState::PopStack(*stack, a.Get());
+    EXPECT_EQ(stack->tops[RenderState::ZBUFFER], 1);
+    EXPECT_EQ(stack->rows[RenderState::ZBUFFER][1], a.Get());
+    EXPECT_EQ(stack->rows[RenderState::ZBUFFER][2], nullptr);
+    for (int i = 0; i < 3; ++i) RenderState::PopStack(*stack, a.Get());
+    EXPECT_EQ(stack->tops[RenderState::ZBUFFER], 0);  // never below the default
+    EXPECT_EQ(stack->rows[RenderState::ZBUFFER][0], GetDefaultState(RenderState::ZBUFFER));
 }
 
 }  // namespace
