@@ -14,6 +14,7 @@
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectState.h"
+#include "engine/geometry/TriMesh.h"
 #include "engine/nodes/BillboardNode.h"
 #include "engine/nodes/BspTree.h"
 #include "engine/nodes/ConvexRegion.h"
@@ -35,6 +36,8 @@ void RegisterEngineFactories()
     RegisterAbstract<Controller>();
     RegisterAbstract<Spatial>();
     RegisterConcrete<Node>();
+    RegisterAbstract<Geometry>();
+    RegisterConcrete<TriMesh>();
     RegisterAbstract<RenderState>();
     RegisterConcrete<AlphaState>();
     RegisterConcrete<DitherState>();

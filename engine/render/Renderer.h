@@ -22,16 +22,21 @@ class DitherState;
 class FogState;
 class LightState;
 class MaterialState;
-class PolygonOffsetState;
-class ShadeState;
-class TextureState;
-class VertexColorState;
-class WireframeState;
-class ZBufferState;
+class Particles;
 class PixelShader;
+class PolygonOffsetState;
+class Polyline;
+class Polypoint;
+class ScreenPolygon;
+class ShadeState;
 class Spatial;
 class Texture;
+class TextureState;
+class TriMesh;
+class VertexColorState;
 class VertexShader;
+class WireframeState;
+class ZBufferState;
 
 class Renderer : public Object {
 public:
@@ -79,6 +84,14 @@ public:
     virtual void SetWireframeState(WireframeState*) {}
     virtual void SetZBufferState(ZBufferState*) {}
     virtual void SetCgFXState(CgFXState*) {}
+
+    // The draws each geometry kind ends its Draw with, after its states are applied. A mesh
+    // draws through its effect chain, which the renderer runs once its arrays are bound.
+    virtual void DrawTriMesh(TriMesh&) {}
+    virtual void DrawPolyline(Polyline&) {}
+    virtual void DrawPolypoint(Polypoint&) {}
+    virtual void DrawScreenPolygon(ScreenPolygon&) {}
+    virtual void DrawParticles(Particles&) {}
 
     // Counted assignment; returns the camera it replaced.
     Pointer<Camera> SetCamera(Camera* camera);

@@ -34,12 +34,13 @@ inline std::vector<std::uint8_t> SaveRootsCheckingSizes(const std::vector<Pointe
     return bytes;
 }
 
-// The bytes an object writes after its Object record, saved as the only root: exactly its own
-// disk-use figure less the Object part's. The caller holds the object.
-inline std::vector<std::uint8_t> BytesAfterObjectRecord(Object& object)
+// The bytes an object writes after its base part, saved as the only root: exactly its own
+// disk-use figure less the base part's (`baseDiskUsed`, by default the Object part's). The caller
+// holds the object.
+inline std::vector<std::uint8_t> BytesAfterObjectRecord(Object& object, std::int32_t baseDiskUsed = -1)
 {
     const std::vector<std::uint8_t> bytes = SaveRootsCheckingSizes({Pointer<Object>(&object)});
-    const std::size_t from = 13 + static_cast<std::size_t>(object.Object::GetDiskUsed());
+    const std::size_t from = 13 + static_cast<std::size_t>(baseDiskUsed < 0 ? object.Object::GetDiskUsed() : baseDiskUsed);
     const std::size_t to = 13 + static_cast<std::size_t>(object.GetDiskUsed());
     if (to > bytes.size() || from > to) return {};
     return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to)};

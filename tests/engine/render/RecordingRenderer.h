@@ -2,7 +2,11 @@
 // A renderer that draws nothing and notes every setter and draw it is given, with the state or
 // mesh it was handed, for tests of what geometry and effects ask of a renderer.
 
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/LightState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +36,7 @@ public:
     void SetWireframeState(WireframeState* s) override { Note("wireframe", s); }
     void SetZBufferState(ZBufferState* s) override { Note("z-buffer", s); }
     void SetCgFXState(CgFXState*) override { Note("cgfx", nullptr); }
+    void DrawTriMesh(TriMesh& mesh) override { Note("trimesh", &mesh); }
 
     // The names of the calls, in order.
     std::vector<std::string> Names() const
