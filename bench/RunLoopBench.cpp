@@ -1,6 +1,8 @@
 // The run loop's own cost per frame: the player's loop drawing K quads (one effect each) against
-// a bare SDL/OpenGL loop that clears and draws the same quads, in one process. Prints both and
-// the ratio. Headless by default (SDL's offscreen driver).
+// a bare SDL/OpenGL loop that clears and draws the same quads, in one process. Both sides time the
+// same stretch, from the first frame to the GPU finished after the last swap; window, context and
+// effect set-up and shutdown stay outside it. Prints both and the ratio. Headless by default
+// (SDL's offscreen driver).
 #include "kit/core/ClassDescC.h"
 #include "kit/core/CompositionC.h"
 #include "kit/core/DocumentWriterC.h"
@@ -26,7 +28,7 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240;
 constexpr int kQuads = 64;
 constexpr int kFrames = 2000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9; // best of: a shared machine is noisy
 
 using Clock = std::chrono::steady_clock;
 
@@ -55,6 +57,7 @@ double raw_loop_ms()
         std::exit(1);
     }
     SDL_GL_SetSwapInterval(1);
+    glFinish();
     const auto start = Clock::now();
     for (int f = 0; f < kFrames; ++f) {
         SDL_Event e;
@@ -95,8 +98,10 @@ public:
     const char* get_name() const override { return "Quad"; }
 } const kQuadDesc;
 
-// A music clock that moves one millisecond, one tick here, per frame.
+// A music clock that moves one millisecond, one tick here, per frame. Starting the music starts the
+// timed stretch; the read that ends the show finishes the GPU and ends it.
 int g_music_ms = 0;
+Clock::time_point g_loop_start, g_loop_end;
 FSOUND_STREAM* const kStream = reinterpret_cast<FSOUND_STREAM*>(0x5EED);
 void bind_frame_clock()
 {
@@ -109,9 +114,17 @@ void bind_frame_clock()
     e.streamPlay = [](int, FSOUND_STREAM*) { return 0; };
     e.streamSetTime = [](FSOUND_STREAM*, int ms) -> fmod_api::Byte {
         g_music_ms = ms;
+        glFinish();
+        g_loop_start = Clock::now();
         return 1;
     };
-    e.streamGetTime = [](FSOUND_STREAM*) { return g_music_ms++; };
+    e.streamGetTime = [](FSOUND_STREAM*) {
+        if (g_music_ms == kFrames) {
+            glFinish();
+            g_loop_end = Clock::now();
+        }
+        return g_music_ms++;
+    };
     e.streamStop = [](FSOUND_STREAM*) -> fmod_api::Byte { return 1; };
     e.setPan = [](int, int) -> fmod_api::Byte { return 1; };
 }
@@ -148,12 +161,11 @@ double player_loop_ms()
         std::fprintf(stderr, "player loop: the document does not load\n");
         std::exit(1);
     }
-    const auto start = Clock::now();
     if (player.Run() != 0) {
         std::fprintf(stderr, "player loop: the show does not run\n");
         std::exit(1);
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(g_loop_end - g_loop_start).count();
 }
 
 } // namespace
@@ -178,7 +190,7 @@ int main()
     const double raw_frame = raw / kFrames, loop_frame = loop / kFrames;
     std::printf("%d frames of %d quads at %dx%d, best of %d\n", kFrames, kQuads, kWidth, kHeight, kRounds);
     std::printf("raw SDL/OpenGL loop: %8.4f ms per frame\n", raw_frame);
-    std::printf("player's run loop:   %8.4f ms per frame (start and shutdown included)\n", loop_frame);
+    std::printf("player's run loop:   %8.4f ms per frame\n", loop_frame);
     std::printf("ratio loop / raw:    %8.3f\n", loop_frame / raw_frame);
     return 0;
 }

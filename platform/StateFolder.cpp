@@ -39,17 +39,24 @@ std::string StateFolder()
     return {};
 }
 
-bool AppendToStateFile(const char* name, const char* text, std::size_t size)
+void StateFile::Close()
 {
-    const std::string folder = StateFolder();
-    if (folder.empty() || !name || !MakeFolders(folder))
-        return false;
-    const std::string path = folder + "/" + name;
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = WriteAll(fd, text, size);
-    return close(fd) == 0 && ok;
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+}
+
+bool StateFile::Append(const char* text, std::size_t size)
+{
+    std::string folder = StateFolder();
+    if (folder != folder_) {
+        Close();
+        folder_ = std::move(folder);
+        if (!folder_.empty() && MakeFolders(folder_))
+            fd_ = open((folder_ + "/" + name_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                       0600);
+    }
+    return fd_ >= 0 && WriteAll(fd_, text, size);
 }
 
 } // namespace platform

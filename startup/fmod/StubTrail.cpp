@@ -24,5 +24,7 @@ void LogStubCall(const char* format, ...)
     va_end(args);
 
     platform::DebugOutput(text.data());
-    platform::AppendToStateFile("stubs.txt", text.data(), static_cast<std::size_t>(length));
+    // Opened once: the clock is read every frame, and each read writes two pieces.
+    static platform::StateFile trail("stubs.txt");
+    trail.Append(text.data(), static_cast<std::size_t>(length));
 }
