@@ -1,6 +1,7 @@
 #include "modules/fmod/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace fmod_module {
 
@@ -163,7 +164,7 @@ int Mixer::GetTime(FSOUND_STREAM* stream)
     if (!s)
         return 0;
     DeviceLock lock(device_);
-    return Outcome(kErrNone, s->PositionMs(bufferFrames_));
+    return Outcome(kErrNone, s->PositionMs(std::chrono::steady_clock::now()));
 }
 
 Byte Mixer::Stop(FSOUND_STREAM* stream)
@@ -200,6 +201,11 @@ void SDLCALL Mixer::Callback(void* self, Uint8* out, int bytes)
         samples += n * 2;
         frames -= n;
     }
+    // The buffer goes to the device now: all it was handed but this buffer has been heard.
+    const auto now = std::chrono::steady_clock::now();
+    for (const Channel& c : mixer->channels_)
+        if (c.stream)
+            c.stream->NoteCallback(mixer->bufferFrames_, now);
 }
 
 // Sums every playing stream in 32 bits and clips once; a lone stream at full pan passes through

@@ -81,14 +81,14 @@ bool MusicStream::SeekMs(int milliseconds)
         SDL_AudioStreamClear(convert_);
     startMs_ = milliseconds;
     framesHanded_ = 0;
+    clock_.Restart();
     ended_ = false;
     return true;
 }
 
-int MusicStream::PositionMs(int64_t deviceBufferFrames) const
+int MusicStream::PositionMs(PlayClock::Time now)
 {
-    const int64_t played = std::max<int64_t>(0, framesHanded_ - deviceBufferFrames);
-    const int64_t ms = startMs_ + played * 1000 / deviceRate_;
+    const int64_t ms = startMs_ + (clock_.Frame(now) * 1000 + deviceRate_ / 2) / deviceRate_;
     return static_cast<int>(std::min<int64_t>(ms, INT32_MAX));
 }
 

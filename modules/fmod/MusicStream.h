@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/fmod/Mp3Decoder.h"
+#include "modules/fmod/PlayClock.h"
 
 #include <SDL.h>
 
@@ -10,11 +11,11 @@
 namespace fmod_module {
 
 // One opened soundtrack: its decoder, the conversion to the device's rate and stereo layout when
-// the file differs, and the count of frames handed to the device since the last seek. The mixer
-// calls Pull and the position operations with the audio device locked.
+// the file differs, the count of frames handed to the device since the last seek and the clock of
+// the audible frame. The mixer calls Pull and the position operations with the audio device locked.
 class MusicStream {
 public:
-    explicit MusicStream(int deviceRate) : deviceRate_(deviceRate) {}
+    explicit MusicStream(int deviceRate) : deviceRate_(deviceRate), clock_(deviceRate) {}
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -25,9 +26,16 @@ public:
     // position keeps running through it.
     void Pull(int16_t* out, std::size_t frames);
 
+    // At the end of a device callback, as the buffer goes to the device: the last
+    // `deviceBufferFrames` handed over wait in the device's buffer.
+    void NoteCallback(int64_t deviceBufferFrames, PlayClock::Time now)
+    {
+        clock_.Note(framesHanded_, deviceBufferFrames, now);
+    }
+
     bool SeekMs(int milliseconds);
-    // The position in ms: frames handed over, less those still waiting in the device's buffer.
-    int PositionMs(int64_t deviceBufferFrames) const;
+    // The audible position at `now`, to the nearest ms.
+    int PositionMs(PlayClock::Time now);
 
 private:
     Mp3Decoder decoder_;
@@ -36,6 +44,7 @@ private:
     int deviceRate_;
     int64_t startMs_ = 0;
     int64_t framesHanded_ = 0;
+    PlayClock clock_;
     bool ended_ = false;
 };
 

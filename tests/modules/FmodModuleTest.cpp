@@ -92,12 +92,13 @@ TEST_F(FmodModuleTest, MemoryStreamReachesDeviceSampleForSample)
     EXPECT_TRUE(std::equal(reference.samples.begin() + refStart, reference.samples.end(),
                            played.begin() + start));
 
-    // The stream entered the device at a buffer boundary; its position is what was handed over
-    // from there, less one buffer still to be heard.
+    // The stream entered the device at a buffer boundary. Its position never passes what was
+    // handed over from there, and lies within the last buffer handed over (the one still to be
+    // heard) when the clock was read.
     const auto streamStart = static_cast<int64_t>(start / 2 - refStart / 2);
-    const int64_t handedMs = (static_cast<int64_t>(played.size() / 2) - streamStart - kDeviceBufferFrames) * 1000 / kRate;
+    const int64_t handedMs = (static_cast<int64_t>(played.size() / 2) - streamStart) * 1000 / kRate;
     EXPECT_LE(stoppedAt, handedMs + 1);
-    EXPECT_GE(stoppedAt, handedMs - slackBuffers * kDeviceBufferFrames * 1000 / kRate);
+    EXPECT_GE(stoppedAt, handedMs - (slackBuffers + 1) * kDeviceBufferFrames * 1000 / kRate);
 }
 
 TEST_F(FmodModuleTest, ByNameConvertsRateAndChannelsToTheDevice)
