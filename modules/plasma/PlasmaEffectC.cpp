@@ -1,50 +1,11 @@
 #include "modules/plasma/PlasmaEffectC.h"
 
 #include "kit/core/TimeBaseC.h"
+#include "modules/plasma/PlasmaField.h"
 #include "modules/stock/SavedGlState.h"
 #include "modules/stock/StockEffectDescC.h"
 
 #include <GL/gl.h>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-uint8_t Channel(float from, float to, double m)
-{
-    double value = from + (to - from) * m;
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
-}
-
-} // namespace
-
-void fill_plasma(double phase, const RgbaC& a, const RgbaC& b, int size, uint8_t* rgba)
-{
-    const double pi = std::acos(-1.0);
-    // The centre of the ring wave wanders; the two plane waves turn slowly.
-    const double cx = 4.0 + 3.0 * std::sin(phase * 0.5);
-    const double cy = 4.0 + 3.0 * std::cos(phase * 0.33);
-    const double turn_x = std::sin(phase * 0.5);
-    const double turn_y = std::cos(phase * 0.33);
-    for (int j = 0; j < size; ++j) {
-        const double y = 8.0 * (j + 0.5) / size;
-        for (int i = 0; i < size; ++i) {
-            const double x = 8.0 * (i + 0.5) / size;
-            const double dx = x - cx;
-            const double dy = y - cy;
-            const double sum = std::sin(x + phase) + std::sin(x * turn_x + y * turn_y + phase) +
-                               std::sin(std::sqrt(dx * dx + dy * dy + 1.0) * 1.5 - phase) +
-                               std::sin(y * 1.3 - phase * 1.1);
-            const double m = 0.5 + 0.5 * std::sin(pi * sum * 0.5);
-            uint8_t* texel = rgba + (std::size_t(j) * size + i) * 4;
-            texel[0] = Channel(a.r, b.r, m);
-            texel[1] = Channel(a.g, b.g, m);
-            texel[2] = Channel(a.b, b.b, m);
-            texel[3] = Channel(a.a, b.a, m);
-        }
-    }
-}
 
 PlasmaEffectC::PlasmaEffectC()
 {

@@ -32,6 +32,3 @@ private:
     unsigned m_texture = 0;
     std::vector<uint8_t> m_field;
 };
-
-// The field at `phase`, size x size RGBA texels, rows bottom-up.
-void fill_plasma(double phase, const RgbaC& a, const RgbaC& b, int size, uint8_t* rgba);
