@@ -11,8 +11,18 @@ namespace Vesk {
 constinit const TypeRecord Portal::TYPE("Portal", &Object::TYPE);
 
 Portal::Portal(std::vector<Vector3> modelVertices, ConvexRegion* adjacent, bool open)
-    : m_model(std::move(modelVertices)), m_world(m_model.size()), m_adjacent(adjacent), m_open(open ? 1 : 0)
+    : m_model(std::move(modelVertices)), m_world(m_model.size()), m_open(open ? 1 : 0)
 {
+    SetAdjacentRegion(adjacent);
+}
+
+Portal::~Portal() { SetAdjacentRegion(nullptr); }
+
+void Portal::SetAdjacentRegion(ConvexRegion* region)
+{
+    if (m_adjacent) m_adjacent->ForgetIncoming(this);
+    m_adjacent = region;
+    if (m_adjacent) m_adjacent->NoteIncoming(this);
 }
 
 void Portal::UpdateWorldData(const Matrix3& rotate, const Vector3& translate, float scale)
@@ -55,7 +65,7 @@ void Portal::Load(Stream& stream, StreamLink& link)
 void Portal::Link(Stream& stream, StreamLink& link)
 {
     Object::Link(stream, link);
-    m_adjacent = stream.Resolve<ConvexRegion>(link);
+    SetAdjacentRegion(stream.Resolve<ConvexRegion>(link));
 }
 
 bool Portal::Register(Stream& stream)

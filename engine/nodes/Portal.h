@@ -40,17 +40,20 @@ public:
     const std::vector<Vector3>& GetModelVertices() const { return m_model; }
     const std::vector<Vector3>& GetWorldVertices() const { return m_world; }
     ConvexRegion* GetAdjacentRegion() const { return m_adjacent; }
-    void SetAdjacentRegion(ConvexRegion* region) { m_adjacent = region; }
+    void SetAdjacentRegion(ConvexRegion* region);
     bool IsOpen() const { return m_open != 0; }
     void SetOpen(bool open) { m_open = open ? 1 : 0; }
 
 protected:
-    ~Portal() override = default;
+    ~Portal() override;
 
 private:
+    friend class ConvexRegion;  // clears the adjacency of the portals that lead to a dying region
+
     std::vector<Vector3> m_model;
     std::vector<Vector3> m_world;
-    // Not counted: regions hold their portals, so a counted way back would make a cycle.
+    // Not counted: regions hold their portals, so a counted way back would make a cycle. The
+    // region knows the portals that lead to it and clears this when it goes.
     ConvexRegion* m_adjacent = nullptr;
     std::uint8_t m_open = 0;
 };

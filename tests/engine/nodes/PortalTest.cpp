@@ -3,6 +3,7 @@
 
 #include "engine/nodes/ConvexRegion.h"
 #include "engine/nodes/ConvexRegionManager.h"
+#include "engine/core/Stream.h"
 #include "tests/engine/nodes/NodeDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,28 @@ TEST(PortalTest, AnEyeInNoRegionDrawsTheOutside)
     rooms.manager->UpdateWorldTransform(0.0f);
     wall->SetPositiveChild(new Node);  // not a BSP node: the walk ends in nothing
     EXPECT_EQ(rooms.DrawFrom({-5, 3, 0}), (Log{"outside:6"}));
+}
+
+}  // namespace
+}  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+// The way back from a portal is not counted, so a region that goes must take it along.
+TEST(PortalTest, APortalForgetsARegionThatIsGone)
+{
+    Pointer<Portal> portal = new Portal({{0, 0, 0}}, nullptr, true);
+    {
+        Pointer<ConvexRegion> region = new ConvexRegion;
+        portal->SetAdjacentRegion(region.Get());
+        EXPECT_EQ(portal->GetAdjacentRegion(), region.Get());
+    }
+    EXPECT_EQ(portal->GetAdjacentRegion(), nullptr);
+    Stream stream;
+    stream.Insert(portal.Get());
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(stream.SaveToMemory(bytes));
 }
 
 }  // namespace
