@@ -23,6 +23,7 @@
 #include "engine/nodes/Portal.h"
 #include "engine/nodes/SwitchNode.h"
 #include "engine/render/LightState.h"
+#include "engine/render/OpenGLCamera.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureState.h"
@@ -58,6 +59,7 @@ void RegisterEngineFactories()
     RegisterConcrete<SmartColorRGBDataContainer>();
     RegisterConcrete<SmartIntDataContainer>();
     RegisterConcrete<Camera>();
+    RegisterConcrete<OpenGLCamera>();
     RegisterAbstract<Light>();
     RegisterConcrete<AmbientLight>();
     RegisterConcrete<DirectionalLight>();

@@ -8,6 +8,8 @@
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
 
+#include <algorithm>
+
 namespace Vesk {
 
 constinit const TypeRecord Renderer::TYPE("Renderer", &Object::TYPE);
@@ -85,7 +87,18 @@ void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states)
     }
 }
 
-void Renderer::DrawScene(Spatial& scene) { Spatial::DrawIfVisible(*this, scene); }
+void Renderer::DrawScene(Spatial& scene)
+{
+    if (m_camera) Spatial::DrawIfVisible(*this, scene);
+}
+
+void Renderer::InitializeState() {}
+
+void BindGeometryShaders(Renderer& renderer, Geometry*)
+{
+    renderer.SetVertexProgram(nullptr);
+    renderer.SetPixelProgram(nullptr);
+}
 
 Pointer<Camera> Renderer::SetCamera(Camera* camera)
 {
@@ -95,6 +108,40 @@ Pointer<Camera> Renderer::SetCamera(Camera* camera)
 }
 
 Pointer<Camera> Renderer::GetCamera() const { return m_camera; }
+
+namespace {
+
+constexpr std::int32_t MAX_CLAIMED_UNITS = 4;
+
+// The units a claim may take: the renderer's own, at most four.
+std::int32_t ClaimableUnits(const Renderer& renderer)
+{
+    return std::clamp(renderer.textureUnitCount, 0, MAX_CLAIMED_UNITS);
+}
+
+std::uint32_t UnitBit(std::int32_t unit) { return unit >= 0 && unit < 32 ? 1u << unit : 0u; }
+
+}  // namespace
+
+std::int32_t ClaimTextureUnit(std::int32_t unit, Renderer& renderer)
+{
+    const std::int32_t units = ClaimableUnits(renderer);
+    if (unit < 0) {
+        for (unit = units - 1; unit >= 0 && IsTextureUnitClaimed(renderer, unit); --unit) {}
+        if (unit < 0) return -1;
+    } else if (unit >= units || IsTextureUnitClaimed(renderer, unit)) {
+        return -1;
+    }
+    renderer.textureUnitMask |= UnitBit(unit);
+    return unit;
+}
+
+void ReleaseTextureUnit(Renderer& renderer, std::int32_t unit) { renderer.textureUnitMask &= ~UnitBit(unit); }
+
+bool IsTextureUnitClaimed(const Renderer& renderer, std::int32_t unit)
+{
+    return (renderer.textureUnitMask & UnitBit(unit)) != 0;
+}
 
 void Renderer::SetPosition(std::int32_t x, std::int32_t y)
 {

@@ -20,6 +20,7 @@ class CgFXState;
 class CullState;
 class DitherState;
 class FogState;
+class Geometry;
 class LightState;
 class MaterialState;
 class Particles;
@@ -63,11 +64,34 @@ public:
     virtual void SetViewport(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     virtual bool BeginScene() { return true; }
     virtual void EndScene() {}
+    // Applies the default state of every type, unless the states are locked.
+    virtual void InitializeState();
     virtual void SetBackgroundColor(const ColorRGB& color) { m_background = color; }
-    // Draws the scene from its root; the camera must be set first.
+    // Presents the frame; nothing here, as the device presents it.
+    virtual void DisplayBackBuffer() {}
+    // The clears: a rectangle in window coordinates, or the renderer's whole surface from (0, 0).
+    // They clear nothing here.
+    virtual void ClearColorBuffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void ClearColorBuffer() {}
+    virtual void ClearDepthBuffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void ClearDepthBuffer() {}
+    virtual void ClearStencilBuffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void ClearStencilBuffer() {}
+    virtual void ClearBuffers(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void ClearBuffers() {}
+    // Draws width x height pixels of 3 bytes in blue, green, red order, top row first; nothing here.
+    virtual void DrawScreenBuffer(const std::uint8_t*) {}
+    // Draws the scene from its root through the current camera; nothing without a camera.
     virtual void DrawScene(Spatial& scene);
     // Frees the graphics resource of a texture that is going away.
     virtual void ReleaseTexture(Texture* texture);
+    // Bind a program, null unbinding it; false when the renderer cannot run it, as here.
+    virtual bool SetVertexProgram(VertexShader*) { return false; }
+    virtual bool SetPixelProgram(PixelShader*) { return false; }
+
+    // Fills the capability fields from the driver and returns the vertex-program version; the
+    // base has no driver, so every capability stays 0.
+    virtual std::int32_t QueryCapabilities() { return 0; }
 
     // The render-state setters, one per state type; a renderer that draws turns each state into
     // its own calls. The state is null where its type has none.
@@ -156,5 +180,15 @@ void ReleaseTextureInAllRenderers(Texture* texture);
 // goes as null); nothing while the states are locked, and neither the alpha nor the texture
 // setter while the renderer skips that type.
 void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states);
+
+// The geometry's vertex and pixel programs bound, or both unbound for no geometry.
+void BindGeometryShaders(Renderer& renderer, Geometry* geometry);
+
+// Texture units claimed by multi-pass draws, which the texture setter leaves alone. A unit below
+// 0 claims the highest free one of the renderer's units (at most 4); a given unit must be one
+// of them and free. Returns the unit, or -1.
+std::int32_t ClaimTextureUnit(std::int32_t unit, Renderer& renderer);
+void ReleaseTextureUnit(Renderer& renderer, std::int32_t unit);
+bool IsTextureUnitClaimed(const Renderer& renderer, std::int32_t unit);
 
 }  // namespace Vesk

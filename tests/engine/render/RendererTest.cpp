@@ -121,7 +121,7 @@ TEST(Renderer, DrawIfVisibleKeepsTheCamerasPlaneState)
         {"visible", true, false, true, true},
         {"invisible", false, false, true, false},
         {"force-culled though visible", true, true, true, false},
-        {"no camera", true, false, false, true},
+        {"no camera draws nothing", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +140,40 @@ TEST(Renderer, DrawIfVisibleKeepsTheCamerasPlaneState)
         EXPECT_EQ(CallLog().size(), c.drawn ? 1u : 0u);
         EXPECT_EQ(camera->GetPlaneState(), 0x2au);
     }
+}
+
+TEST(Renderer, TextureUnitClaimsStayWithinTheRenderersUnits)
+{
+    struct Case {
+        const char* name;
+        std::int32_t units;
+        std::vector<std::int32_t> claims, results;
+    };
+    const Case cases[] = {
+        {"any unit, highest first", 4, {-1, -1, -1, -1, -1}, {3, 2, 1, 0, -1}},
+        {"any of one unit", 1, {-1, -1}, {0, -1}},
+        {"any without units", 0, {-1}, {-1}},
+        {"at most four of eight", 8, {-1, 4}, {3, -1}},
+        {"a unit the renderer lacks", 2, {2, 3, 1, -1, -1}, {-1, -1, 1, 0, -1}},
+        {"a unit twice", 4, {2, 2, -1, -1}, {2, -1, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pointer<Renderer> renderer = new Renderer;
+        renderer->textureUnitCount = c.units;
+        std::vector<std::int32_t> results;
+        for (std::int32_t unit : c.claims) results.push_back(ClaimTextureUnit(unit, *renderer));
+        EXPECT_EQ(results, c.results);
+    }
+    Pointer<Renderer> renderer = new Renderer;
+    renderer->textureUnitCount = 4;
+    EXPECT_EQ(ClaimTextureUnit(1, *renderer), 1);
+    EXPECT_TRUE(IsTextureUnitClaimed(*renderer, 1));
+    ReleaseTextureUnit(*renderer, 1);
+    EXPECT_FALSE(IsTextureUnitClaimed(*renderer, 1));
+    EXPECT_EQ(renderer->textureUnitMask, 0u);
+    ReleaseTextureUnit(*renderer, 40);  // no unit of any renderer
+    EXPECT_FALSE(IsTextureUnitClaimed(*renderer, -1));
 }
 
 TEST(Renderer, DrawEffectsRunsTheChainHeadFirst)

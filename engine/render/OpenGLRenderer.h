@@ -1,0 +1,57 @@
+#pragma once
+// The renderer on OpenGL 1.1 and the extensions the driver offers. It never owns a context: it
+// draws into whichever one is current on the calling thread. One file per concern implements
+// it: the capabilities, initial state and clears; the state setters; the draw paths.
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+
+namespace Vesk {
+
+struct GLDriverFacts;
+
+class OpenGLRenderer : public Renderer {
+public:
+    static const TypeRecord TYPE;
+    const TypeRecord& GetType() const override { return TYPE; }
+
+    OpenGLRenderer(std::int32_t width, std::int32_t height) : Renderer(width, height) {}
+
+    // From the current context's strings and limits.
+    std::int32_t QueryCapabilities() override;
+    // From facts given, so that any driver can be stood in for.
+    std::int32_t QueryCapabilities(const GLDriverFacts& facts);
+
+    // The default states, then the vertex array on, no model ambient, no line stipple and
+    // normals normalised.
+    void InitializeState() override;
+    void SetBackgroundColor(const ColorRGB& color) override;
+
+    // Each clear turns dithering off and scissors to its rectangle, and afterwards the scissor
+    // test off and dithering on. The depth and stencil clears leave depth testing on and the
+    // depth and stencil masks writable.
+    void ClearColorBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void ClearColorBuffer() override;
+    void ClearDepthBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void ClearDepthBuffer() override;
+    void ClearStencilBuffer(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void ClearStencilBuffer() override;
+    void ClearBuffers(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void ClearBuffers() override;
+
+    void DrawScreenBuffer(const std::uint8_t* pixels) override;
+    // Deletes the texture's OpenGL name and sets it to 0.
+    void ReleaseTexture(Texture* texture) override;
+
+    // The source of shader-constant kind 6; the identity, as nothing sets it.
+    float programMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+protected:
+    ~OpenGLRenderer() override = default;
+
+private:
+    void Clear(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t mask);
+};
+
+}  // namespace Vesk
