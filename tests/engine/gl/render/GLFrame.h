@@ -20,10 +20,6 @@ class GLFrame {
 public:
     GLFrame(int width, int height) : m_window(DeviceWindowC::create(DEVICE_MODE_WINDOWED, width, height, 0))
     {
-        // Held to the end of the process, so that the leak check can still name the driver's
-        // libraries, whose own allocations it is told to ignore.
-        static const bool driverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
-        EXPECT_TRUE(driverHeld);
         EXPECT_TRUE(m_window) << "no OpenGL window";
         if (!m_window) return;
         glViewport(0, 0, width, height);
