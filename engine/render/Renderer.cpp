@@ -75,24 +75,48 @@ constexpr Setter kSetters[RenderState::TYPE_QUANTITY] = {
     ApplyCgFX,
 };
 
+// The setters of the types in the order given, each with the state `stateOf` gives for its type.
+template <std::size_t N, class StateOf>
+void ApplyInOrder(Renderer& renderer, const std::int32_t (&order)[N], StateOf stateOf)
+{
+    if (renderer.statesLocked) return;
+    for (std::int32_t t : order) {
+        if ((t == RenderState::ALPHA && renderer.skipAlpha) || (t == RenderState::TEXTURE && renderer.skipTexture))
+            continue;
+        kSetters[t](renderer, stateOf(t));
+    }
+}
+
+constexpr std::int32_t kTypeOrder[] = {
+    RenderState::ALPHA, RenderState::DITHER,  RenderState::CULL,         RenderState::FOG,
+    RenderState::LIGHT, RenderState::MATERIAL, RenderState::POLYGON_OFFSET, RenderState::SHADE,
+    RenderState::TEXTURE, RenderState::VERTEX_COLOR, RenderState::WIREFRAME, RenderState::ZBUFFER,
+    RenderState::CGFX,
+};
+// The defaults go in the setters' order, which puts culling before dithering.
+constexpr std::int32_t kSetterOrder[] = {
+    RenderState::ALPHA, RenderState::CULL,    RenderState::DITHER,       RenderState::FOG,
+    RenderState::LIGHT, RenderState::MATERIAL, RenderState::POLYGON_OFFSET, RenderState::SHADE,
+    RenderState::TEXTURE, RenderState::VERTEX_COLOR, RenderState::WIREFRAME, RenderState::ZBUFFER,
+    RenderState::CGFX,
+};
+
 }  // namespace
 
 void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states)
 {
-    if (renderer.statesLocked) return;
-    for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
-        if ((t == RenderState::ALPHA && renderer.skipAlpha) || (t == RenderState::TEXTURE && renderer.skipTexture))
-            continue;
-        kSetters[t](renderer, states[t].Get());
-    }
+    ApplyInOrder(renderer, kTypeOrder, [&](std::int32_t t) { return states[t].Get(); });
+}
+
+void Renderer::InitializeState()
+{
+    ApplyInOrder(*this, kSetterOrder, [](std::int32_t t) { return GetDefaultState(t); });
 }
 
 void Renderer::DrawScene(Spatial& scene)
 {
     if (m_camera) Spatial::DrawIfVisible(*this, scene);
 }
-
-void Renderer::InitializeState() {}
 
 void BindGeometryShaders(Renderer& renderer, Geometry*)
 {

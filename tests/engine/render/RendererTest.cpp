@@ -3,7 +3,11 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Node.h"
 #include "engine/core/StringTree.h"
+#include "engine/render/LightState.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
 #include "tests/engine/core/SceneTestClasses.h"
+#include "tests/engine/render/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,38 @@ TEST(Renderer, TextureUnitClaimsStayWithinTheRenderersUnits)
     EXPECT_EQ(renderer->textureUnitMask, 0u);
     ReleaseTextureUnit(*renderer, 40);  // no unit of any renderer
     EXPECT_FALSE(IsTextureUnitClaimed(*renderer, -1));
+}
+
+TEST(Renderer, InitialStateIsEveryDefaultInSetterOrder)
+{
+    const std::vector<std::string> all = {"alpha",    "cull",           "dither", "fog",     "light",
+                                          "material", "polygon offset", "shade",  "texture", "vertex color",
+                                          "wireframe", "z-buffer",      "cgfx"};
+    std::vector<std::string> noAlphaNoTexture = all;
+    std::erase(noAlphaNoTexture, "alpha");
+    std::erase(noAlphaNoTexture, "texture");
+    const struct {
+        const char* name;
+        bool locked, skip;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"plain", false, false, all},
+        {"locked", true, false, {}},
+        {"skipping alpha and texture", false, true, noAlphaNoTexture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pointer<Fixture::RecordingRenderer> renderer = new Fixture::RecordingRenderer;
+        renderer->statesLocked = c.locked;
+        renderer->skipAlpha = renderer->skipTexture = c.skip;
+        renderer->InitializeState();
+        EXPECT_EQ(renderer->Names(), c.expected);
+        for (const auto& call : renderer->calls) {
+            if (call.what == "cgfx") continue;
+            const RenderState* state = As<RenderState>(call.with);
+            EXPECT_TRUE(state && state == GetDefaultState(state->GetStateType())) << call.what;
+        }
+    }
 }
 
 TEST(Renderer, DrawEffectsRunsTheChainHeadFirst)
