@@ -30,9 +30,16 @@ void Node::Grow(std::int32_t index)
     m_children.resize(static_cast<std::size_t>(wanted));
 }
 
+bool Node::IsSelfOrAncestor(const Spatial* spatial) const
+{
+    for (const Spatial* s = this; s; s = s->GetParent())
+        if (s == spatial) return true;
+    return false;
+}
+
 std::int32_t Node::AttachChild(Spatial* child)
 {
-    if (!child || child->GetParent()) return -1;
+    if (!child || child->GetParent() || IsSelfOrAncestor(child)) return -1;
     child->SetParent(this);
     ++m_used;
     auto empty = std::find(m_children.begin(), m_children.end(), nullptr);
@@ -69,7 +76,7 @@ Pointer<Spatial> Node::DetachChildAt(std::int32_t index)
 
 Pointer<Spatial> Node::SetChild(std::int32_t index, Spatial* child)
 {
-    if (index < 0) return nullptr;
+    if (index < 0 || (child && IsSelfOrAncestor(child))) return nullptr;
     if (index >= GetQuantity()) Grow(index);
     Pointer<Spatial>& slot = m_children[static_cast<std::size_t>(index)];
     Pointer<Spatial> previous = slot;
@@ -170,17 +177,13 @@ void Node::Load(Stream& stream, StreamLink& link)
 }
 
 // A slot whose id names no spatial, a spatial that another node holds already (a child has one
-// parent), or this node or one of its ancestors (a cycle) stays empty. Slots are the only links
-// by which one node holds another, so the ancestors are all that can close a cycle here.
+// parent), or this node or one of its ancestors (a cycle, which set refuses) stays empty.
 void Node::Link(Stream& stream, StreamLink& link)
 {
     Spatial::Link(stream, link);
     for (std::int32_t i = 0; i < GetQuantity(); ++i) {
         Spatial* child = stream.Resolve<Spatial>(link);
-        if (child && child->GetParent()) child = nullptr;
-        for (Spatial* s = this; s && child; s = s->GetParent())
-            if (s == child) child = nullptr;
-        SetChild(i, child);
+        SetChild(i, child && !child->GetParent() ? child : nullptr);
     }
 }
 

@@ -34,13 +34,15 @@ public:
     void UpdateWorldBound() override;
     void UpdateRenderStates(RenderStateStack& stack) override;
 
-    // The child must be non-null and in no other node. Returns its slot.
+    // The child must be non-null, in no other node, and neither this node nor one of its
+    // ancestors (a cycle). Returns its slot, or -1 when refused.
     std::int32_t AttachChild(Spatial* child);
     // The slot the child was found in, or -1.
     std::int32_t DetachChild(Spatial* child);
     // The slot's child, handed to the caller; null for an empty slot or an index past the array.
     Pointer<Spatial> DetachChildAt(std::int32_t index);
     // Puts the child in the slot, growing the array past its end; returns the previous occupant.
+    // This node or one of its ancestors is refused: nothing changes and the result is null.
     Pointer<Spatial> SetChild(std::int32_t index, Spatial* child);
     Pointer<Spatial> GetChild(std::int32_t index) const;
 
@@ -53,6 +55,7 @@ protected:
 
 private:
     void Grow(std::int32_t index);
+    bool IsSelfOrAncestor(const Spatial* spatial) const;
 
     std::vector<Pointer<Spatial>> m_children;
     std::int32_t m_growBy;

@@ -109,6 +109,36 @@ TEST(Node, AttachRefusesAChildOfAnotherNode)
     EXPECT_EQ(second->GetUsed(), 0);
 }
 
+// A node below itself would make every update and draw recurse without end: attach and set refuse
+// the node itself and its ancestors, and change nothing.
+TEST(Node, AttachAndSetRefuseCycles)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(Node& top, Node& mid, Node& low)> act;  // true when the call was refused
+    };
+    const Case cases[] = {
+        {"attach a node to itself", [](Node&, Node&, Node& low) { return low.AttachChild(&low) == -1; }},
+        {"attach the root below its descendant", [](Node& top, Node&, Node& low) { return low.AttachChild(&top) == -1; }},
+        {"set a node in its own slot", [](Node&, Node& mid, Node&) { return !mid.SetChild(0, &mid); }},
+        {"set the root in a descendant's slot", [](Node& top, Node&, Node& low) { return !low.SetChild(0, &top); }},
+        {"set the parent past the end", [](Node&, Node& mid, Node& low) { return !low.SetChild(4, &mid); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pointer<Node> top = new Node, mid = new Node, low = new Node;
+        top->AttachChild(mid.Get());
+        mid->AttachChild(low.Get());
+        EXPECT_TRUE(c.act(*top, *mid, *low));
+        for (Node* n : {top.Get(), mid.Get(), low.Get()}) EXPECT_EQ(n->GetQuantity(), 1);
+        EXPECT_EQ(top->GetParent(), nullptr);
+        EXPECT_EQ(mid->GetParent(), top.Get());
+        EXPECT_EQ(low->GetParent(), mid.Get());
+        EXPECT_EQ(Slots(*low), "-");
+        top->UpdateWorldTransform(0.0f);  // ends
+    }
+}
+
 TEST(Node, DestroyingANodeReleasesItsChildren)
 {
     Pointer<Leaf> kept = Named("kept");
