@@ -1,7 +1,8 @@
 #pragma once
 // Field-dump tree: lines of text and child trees. A collapsed node holds only its object's label
-// and builds the full node on demand; it keeps its object alive by a counted reference, so a
-// viewer that outlives a scene reload never reads a freed object. Dump only objects someone holds.
+// and builds the full node on demand. It points at its object without holding it, so a dump
+// changes no reference count ("refs =" shows the object's own) and frees nothing when it goes;
+// it must not outlive its object.
 
 #include "engine/core/Object.h"
 
@@ -49,7 +50,7 @@ private:
     std::vector<std::unique_ptr<StringTree>> m_children;
     int m_childGrow;
     Expander m_expand = nullptr;
-    Pointer<Object> m_object;
+    Object* m_object = nullptr;
     StringTree* m_parent = nullptr;
 };
 

@@ -55,7 +55,7 @@ TEST(StringTree, ObjectDumpExpandsLazily)
     ASSERT_EQ(full->GetStringCount(), 4);
     EXPECT_EQ(full->GetString(1)->rfind("this = ", 0), 0u);
     EXPECT_EQ(*full->GetString(2), "ID   = " + std::to_string(thing->GetId()));
-    EXPECT_EQ(*full->GetString(3), "refs = 2");  // the collapsed node holds one
+    EXPECT_EQ(*full->GetString(3), "refs = 1");  // the test's own reference
     StringTree* list = full->GetChild(0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(*list->GetString(0), "Controllers");
@@ -70,17 +70,26 @@ TEST(StringTree, ObjectDumpExpandsLazily)
     EXPECT_EQ(*controller->GetChild(0)->GetString(0), "WmlObject <spin>");
 }
 
-TEST(StringTree, CollapsedNodeKeepsItsObjectAlive)
+// A dump points at its object without holding it: the count it shows is the object's own, and
+// dropping the dump frees nothing, even when nobody holds the object.
+TEST(StringTree, DumpHoldsNoReference)
 {
     const std::int32_t live = Object::GetLiveCount();
-    std::unique_ptr<StringTree> lazy;
-    {
-        Pointer<Thing> thing = new Thing;
-        lazy = thing->DumpFields(false);
+    for (int holders : {0, 1, 2}) {
+        SCOPED_TRACE(holders);
+        Thing* thing = new Thing;
+        std::vector<Pointer<Thing>> held;
+        for (int i = 0; i < holders; ++i) held.emplace_back(thing);
+        std::unique_ptr<StringTree> lazy = thing->DumpFields(false);
+        std::unique_ptr<StringTree> object = lazy->Expand();  // the test class dumps as an Object
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(*object->GetString(3), "refs = " + std::to_string(holders));
+        lazy.reset();
+        object.reset();
+        EXPECT_EQ(thing->GetRefCount(), holders);
+        EXPECT_EQ(Object::GetLiveCount(), live + 1);
+        if (holders == 0) held.emplace_back(thing);  // the object's first and last holder frees it
     }
-    EXPECT_EQ(Object::GetLiveCount(), live + 1);
-    EXPECT_NE(lazy->Expand(), nullptr);
-    lazy.reset();
     EXPECT_EQ(Object::GetLiveCount(), live);
 }
 
