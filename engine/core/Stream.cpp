@@ -237,8 +237,9 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
 {
     Clear();
     EndLoad();
-    // A stream that was never given a version reads records as the current version, not -1.-1.
-    if (startOffset == 0 || m_major < 0) {
+    // The memory form starts at 0 and is version 1.6; a read further in keeps the version the
+    // stream has (a scene file's, or none).
+    if (startOffset == 0) {
         m_major = 1;
         m_minor = 6;
     }

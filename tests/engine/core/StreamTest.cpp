@@ -245,11 +245,11 @@ TEST_F(StreamTest, MemoryFormIsVersion106)
     EXPECT_TRUE(stream.LoadFromMemory(0, 0, nullptr));
     EXPECT_EQ(stream.GetMajorVersion(), 1);
     EXPECT_EQ(stream.GetMinorVersion(), 6);
-    // An offset into a buffer on a stream that never had a version reads as the current one too.
+    // Only the memory form's own start gives the version: further in, a new stream has none.
     Stream other;
     std::uint8_t pad[4] = {};
     EXPECT_TRUE(other.LoadFromMemory(4, 4, pad));
-    EXPECT_EQ(other.GetVersion(), 106);
+    EXPECT_EQ(other.GetVersion(), -101);
     EXPECT_FALSE(other.LoadFromMemory(5, 4, pad));
     EXPECT_FALSE(other.LoadFromMemory(-1, 4, pad));
 }

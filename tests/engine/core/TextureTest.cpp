@@ -72,6 +72,49 @@ TEST(TextureTest, OlderStreamsEndAfterThePriority)
     EXPECT_EQ(texture->GetImage()->GetFlag(), 1);
 }
 
+// Only a read from offset 0 makes the stream version 1.6; further in, the stream keeps the version
+// it has, and the texture reads the record of that version.
+TEST(TextureTest, StartOffsetDecidesTheRecordRead)
+{
+    struct Case {
+        const char* name;
+        bool readBefore;  // the stream has read a memory form from offset 0 already
+        std::int32_t offset;
+        bool fullRecord;
+        std::int32_t version;
+    };
+    const Case cases[] = {
+        {"memory form", false, 0, true, 106},
+        {"new stream further in", false, 4, false, -101},
+        {"further in after a memory form", true, 4, true, 106},
+    };
+    const std::int32_t live = Object::GetLiveCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes;
+        bytes.Raw("pad!", static_cast<std::size_t>(c.offset));
+        bytes.Top().Obj("WmlTexture", 1);
+        if (c.fullRecord) {
+            TextureFields(bytes, 1, 0.5f, 2, 7);
+        } else {
+            bytes.I32(1).I32(0).F32(0).F32(0).F32(0).I32(0).I32(0).I32(0).F32(0.5f).I32(2);
+        }
+        bytes.Obj("WmlImage", 2, "pic");
+        Stream stream;
+        if (c.readBefore) {
+            ASSERT_TRUE(stream.LoadFromMemory(0, 0, nullptr));
+        }
+        ASSERT_TRUE(stream.LoadFromMemory(c.offset, bytes.Size(), bytes.data.data()));
+        EXPECT_EQ(stream.GetVersion(), c.version);
+        auto* texture = As<Texture>(stream.GetObjectAt(0));
+        ASSERT_TRUE(texture && texture->GetImage());
+        EXPECT_EQ(texture->priority, 0.5f);
+        EXPECT_EQ(texture->envmap, c.fullRecord ? 7 : 0);
+        EXPECT_STREQ(texture->GetImage()->GetName(), "pic");
+    }
+    EXPECT_EQ(Object::GetLiveCount(), live);
+}
+
 TEST(TextureTest, ImageSharedByTwoTexturesIsCountedByEach)
 {
     Bytes bytes;
