@@ -13,6 +13,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
+#include "engine/effects/EffectModel.h"
 #include "engine/effects/EffectState.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/nodes/BillboardNode.h"
@@ -53,6 +54,7 @@ void RegisterEngineFactories()
     RegisterConcrete<WireframeState>();
     RegisterConcrete<ZBufferState>();
     RegisterAbstract<EffectState>();
+    RegisterCreatable<EffectModel>();
     RegisterAbstract<Renderer>();
     RegisterConcrete<SmartVector2fDataContainer>();
     RegisterConcrete<SmartVector3fDataContainer>();

@@ -10,6 +10,16 @@ namespace Vesk {
 
 constinit const TypeRecord EffectState::TYPE("EffectState", &Object::TYPE);
 
+namespace {
+
+std::int32_t g_boundElements = 0;  // drawing runs on one thread
+
+}  // namespace
+
+std::int32_t EffectState::GetBoundElementCount() { return g_boundElements; }
+
+void EffectState::SetBoundElementCount(std::int32_t count) { g_boundElements = count > 0 ? count : 0; }
+
 void EffectState::Load(Stream& stream, StreamLink& link)
 {
     Object::Load(stream, link);

@@ -13,6 +13,21 @@ public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
 
+    // The value of GetEffectKind for each effect class.
+    enum EffectKind : std::int32_t {
+        MODEL,
+        BILLBOARD,
+        STREAM,
+        METABALLS,
+        SPIKES,
+        TEX_DISPLACEMENT,
+        BILLBOARD_WITH_TRAIL,
+        TCB_CURVE_FIELD,
+        TCB_CURVE_MORPH
+    };
+    // Each effect class registers its animatable members under ids from here up, in its order.
+    static constexpr std::int32_t PARAM_FIRST = 10240;
+
     void Load(Stream& stream, StreamLink& link) override;
     void Link(Stream& stream, StreamLink& link) override;
     void AfterLink() override;
@@ -32,6 +47,12 @@ public:
     virtual bool OnExposeParams() { return true; }
     // Draws with OpenGL at the owner while the renderer draws the owner's mesh.
     virtual bool Draw() { return true; }
+
+    // How many elements every client array the chain draws from holds. A mesh's draw sets it to
+    // its own arrays' count while the renderer binds them and runs the chain; an effect that binds
+    // arrays of its own sets it to theirs. No effect draws past it; 0 outside a mesh's draw.
+    static std::int32_t GetBoundElementCount();
+    static void SetBoundElementCount(std::int32_t count);
 
     Spatial* GetOwner() const { return m_owner; }
     EffectState* GetNext() const { return m_next.Get(); }

@@ -144,6 +144,15 @@ Vector3* Geometry::GetNormals() const { return m_normals && !m_normals->IsEmpty(
 
 ColorRGB* Geometry::GetColors() const { return m_colors && !m_colors->IsEmpty() ? m_colors->GetData() : nullptr; }
 
+std::int32_t Geometry::GetArrayElementCount() const
+{
+    std::int32_t count = m_vertices ? m_vertices->GetQuantity() : 0;
+    ForEachContainer(*this, [&](const auto& container) {
+        if (container && !container->IsEmpty()) count = std::min(count, container->GetQuantity());
+    });
+    return count;
+}
+
 void Geometry::UpdateModelBound()
 {
     const std::int32_t count = m_vertices ? std::min(m_vertexQuantity, m_vertices->GetQuantity()) : 0;

@@ -62,6 +62,10 @@ public:
     Vector3* GetNormals() const;
     ColorRGB* GetColors() const;
 
+    // The fewest entries among the vertex container and every other container that holds any:
+    // as many elements as a draw may read from whichever of them it binds.
+    std::int32_t GetArrayElementCount() const;
+
     BoundingSphere& ModelBound() { return m_modelBound; }
     const BoundingSphere& ModelBound() const { return m_modelBound; }
     // The effective state of each type, filled by UpdateRenderStates; all null before it.

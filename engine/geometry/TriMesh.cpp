@@ -3,6 +3,7 @@
 #include "engine/core/Formatters.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
+#include "engine/effects/EffectState.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -125,10 +126,15 @@ bool TriMesh::GetTriangle(std::int32_t i, Vector3& p0, Vector3& p1, Vector3& p2)
 
 // ---------------------------------------------------------------- draw, pick, normals
 
+// The effects draw from this mesh's arrays unless one binds its own; nested draws (an effect
+// drawing another mesh) get their count back afterwards.
 void TriMesh::Draw(Renderer& renderer)
 {
     Geometry::Draw(renderer);
+    const std::int32_t outer = EffectState::GetBoundElementCount();
+    EffectState::SetBoundElementCount(GetArrayElementCount());
     renderer.DrawTriMesh(*this);
+    EffectState::SetBoundElementCount(outer);
 }
 
 void TriMesh::Pick(const Vector3& origin, const Vector3& direction, PickArray& results)
