@@ -167,7 +167,9 @@ void Geometry::UpdateRenderStates(RenderStateStack& stack) { RenderState::Collap
 
 void Geometry::Draw(Renderer& renderer)
 {
-    if (m_states[0]) ApplyRenderStates(renderer, m_states);
+    if (!m_states[0]) return;
+    BindGeometryShaders(renderer, this);
+    ApplyRenderStates(renderer, m_states);
 }
 
 }  // namespace Vesk

@@ -30,7 +30,8 @@ public:
     std::int32_t GetDiskUsed() const override;
     void VisitOwned(const std::function<void(const Object*)>& visit) const override;
 
-    // Applies the collapsed states once they exist; nothing before the first collapse.
+    // Binds the programs and applies the collapsed states once those exist; nothing before the
+    // first collapse.
     void Draw(Renderer& renderer) override;
     // The model bound through the world frame (world rotate, translate and scale).
     void UpdateWorldBound() override;
