@@ -15,6 +15,8 @@
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/effects/EffectState.h"
+#include "engine/geometry/ClodMesh.h"
+#include "engine/geometry/TerrainPage.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/nodes/BillboardNode.h"
 #include "engine/nodes/BspTree.h"
@@ -40,6 +42,8 @@ void RegisterEngineFactories()
     RegisterConcrete<Node>();
     RegisterAbstract<Geometry>();
     RegisterConcrete<TriMesh>();
+    RegisterConcrete<ClodMesh>();
+    RegisterConcrete<TerrainPage>();
     RegisterAbstract<RenderState>();
     RegisterConcrete<AlphaState>();
     RegisterConcrete<DitherState>();

@@ -85,6 +85,8 @@ protected:
     ~Geometry() override;
 
     void SetNormalContainer(SmartVector3fDataContainer* normals) { m_normals = normals; }
+    // For kinds that draw fewer vertices than their containers hold (level of detail, terrain).
+    void SetVertexQuantity(std::int32_t quantity) { m_vertexQuantity = quantity; }
 
 private:
     template <class Self, class F>

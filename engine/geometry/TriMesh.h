@@ -78,6 +78,9 @@ public:
 protected:
     ~TriMesh() override;
 
+    // For kinds that draw fewer triangles than their index container holds.
+    void SetTriangleQuantity(std::int32_t quantity) { m_triangleQuantity = quantity; }
+
 private:
     std::int32_t m_triangleQuantity = 0;
     Pointer<SmartIntDataContainer> m_indices;
