@@ -1,6 +1,9 @@
 #include "binding/BindingFactories.h"
 
 #include "binding/DudaController.h"
+#include "binding/FloatDudaController.h"
+#include "binding/IntDudaController.h"
+#include "binding/VectorDudaControllers.h"
 #include "engine/core/FactoryMap.h"
 
 namespace Vesk {
@@ -8,6 +11,11 @@ namespace Vesk {
 void RegisterBindingFactories()
 {
     RegisterAbstract<DudaController>();
+    RegisterConcrete<FloatDudaController>();
+    RegisterConcrete<IntDudaController>();
+    RegisterConcrete<ColorRGBDudaController>();
+    RegisterConcrete<Vector2DudaController>();
+    RegisterConcrete<Vector3DudaController>();
 }
 
 }  // namespace Vesk

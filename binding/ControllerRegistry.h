@@ -1,61 +1,62 @@
 #pragma once
 // The scene importer's table of engine parameter groups: one group per named engine object,
-// holding the Duzoduda parameters that the object exposes. Only the part the engine's objects
-// call while they expose their parameters is here so far; the player's index, the table's saved
-// flags and its visiting order come with the scene plug-in.
+// holding the Duzoduda parameters that the object's controllers expose, under a numeric key. The
+// player effect hands the groups out in the order of their names; the document keeps their flags.
 
+#include "binding/EngineParamGroup.h"
 #include "engine/core/ParamRegistry.h"
-#include "kit/core/ParamGroupC.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+class ChunkReaderC;
+class ChunkWriterC;
+
 namespace Vesk {
-
-// A parameter group over parameters owned elsewhere: it lists them and never releases them.
-class EngineParamGroup : public ParamGroupC {
-public:
-    EngineParamGroup(EffectPluginC* parent, const char* name, std::int32_t groupId);
-
-    PluginObjectC* create() override { return new EngineParamGroup(nullptr, "", 0); }
-    EditableC* create_from(EditableC* source) override;
-    int32_t get_param_count() override { return static_cast<int32_t>(m_params.size()); }
-    ParamC* get_param(int32_t index) override;
-    int32_t notify_change(int32_t, int32_t) override { return 0; }
-
-    // A null parameter is ignored.
-    void add_param(ParamC* param);
-    void remove_param(int32_t index);
-
-private:
-    std::vector<ParamC*> m_params;
-};
 
 class ControllerRegistry : public ParamRegistry {
 public:
     // Keys from here on are handed out by name.
     static constexpr std::int32_t FIRST_NAMED_KEY = 1000;
 
-    // The group under the key, made with that name when there is none.
+    // The key; a group of that name is made under it when it has none (not yet in the index).
     std::int32_t FindOrAddGroup(std::int32_t key, const char* name);
-    // The key of the named group (keys from 1000 on only), made under the next such key when there
-    // is none. A null name stands for "?", as for unnamed objects.
+    // The key of the first group in table order (keys from 1000 on) with that name byte for byte,
+    // else a new group under 1000 + the name counter, and the index is rebuilt.
     std::int32_t FindOrAddNamedGroup(const char* name) override;
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_groups.size()); }
     EngineParamGroup* Find(std::int32_t key) const;
-    // Appends the parameter to the group under the key, numbered by its place there: its id, or
-    // -1 (and nothing changes) without such a group or without a parameter.
+    // The group under the i-th key of the index; null outside it.
+    EngineParamGroup* GetByIndex(std::int32_t i) const;
+    // Numbered by its place in the group, parented to it and appended: its id, or -1 (and
+    // nothing changes) without such a group or without a parameter.
     std::int32_t AddParam(std::int32_t key, ParamC* param) override;
-    // Null without the group or outside its parameters.
+    // Null without the group or for an index that is negative or past its end.
     ParamC* GetParam(std::int32_t key, std::int32_t index) const;
-    // Deletes every group; the name counter keeps counting.
+    // Count (uint16), then each group's flags (uint32) in table order.
+    std::uint32_t Save(ChunkWriterC& writer) const;
+    // Gives the stored flags to the groups in table order, as many as both have; the status of
+    // the last read.
+    std::uint32_t Load(ChunkReaderC& reader);
+    // Deletes every group; the name counter keeps counting and the index stays until rebuilt.
     void Clear() { m_groups.clear(); }
+    // Every key, ordered by its group's name (byte order; an unnamed group sorts as "?").
+    void RebuildIndex();
+
+    void SetOwner(EffectPluginC* owner) { m_owner = owner; }
+    EffectPluginC* GetOwner() const { return m_owner; }
+
+    // The keys in the order of the linear-hashing table whose order documents keep: ascending
+    // bucket, then ascending key, the hash of a key being the key XOR 0xDEADBEEF.
+    std::vector<std::int32_t> TableOrder() const;
 
 private:
     std::map<std::int32_t, std::unique_ptr<EngineParamGroup>> m_groups;
+    std::vector<std::int32_t> m_index;
     std::uint16_t m_nameCounter = 0;
+    EffectPluginC* m_owner = nullptr;
 };
 
 }  // namespace Vesk

@@ -1,0 +1,229 @@
+#pragma once
+// The frame shared by the Duda controllers that own raw keys and one Duzoduda parameter: the
+// scene stream brings the raw keys (seconds, engine units); a scene-file import resamples them
+// onto the document's tick grid into the parameter's key track; a document load reads the
+// parameter back instead. Each frame the parameter's value at the frame's tick goes into the member.
+// A class supplies its record, parameter and conversions through the hooks at the end.
+
+#include "binding/DudaController.h"
+#include "binding/TickGrid.h"
+#include "engine/core/DudaRenderContext.h"
+#include "engine/core/Formatters.h"
+#include "engine/core/ParamRegistry.h"
+#include "engine/core/Stream.h"
+#include "engine/core/StringTree.h"
+#include "kit/core/KeyTrackC.h"
+#include "kit/core/ParamC.h"
+
+#include <memory>
+#include <vector>
+
+namespace Vesk {
+
+template <class Key, class Param>
+class KeyedDudaController : public DudaController {
+public:
+    using RawKeys = std::vector<Key>;
+
+    void Load(Stream& stream, StreamLink& link) override
+    {
+        DudaController::Load(stream, link);
+        LoadRawKeys(stream);
+    }
+    void Save(Stream& stream) const override
+    {
+        DudaController::Save(stream);
+        SaveRawKeys(stream);
+    }
+    std::int32_t GetDiskUsed() const override { return DudaController::GetDiskUsed() + RawKeyBlockSize(); }
+
+    std::unique_ptr<StringTree> DumpFields(bool expand) override
+    {
+        if (!expand) {
+            return std::make_unique<StringTree>(
+                *this, [](Object& o, bool e) { return static_cast<KeyedDudaController&>(o).KeyedDudaController::DumpFields(e); },
+                GetType());
+        }
+        const KeyTrackC* track = m_param ? m_param->get_track() : nullptr;
+        auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
+        tree->SetString(0, FormatObjectLabel(GetType(), GetName()));
+        tree->SetString(1, FormatInt("raw key count =", m_rawKeys ? static_cast<std::int32_t>(m_rawKeys->size()) : 0));
+        tree->SetString(2, FormatInt("duda key count =", track ? track->get_key_count() : 0));
+        tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
+        return tree;
+    }
+
+    std::int32_t SaveDudaState(ChunkWriterC& writer) override
+    {
+        if (!m_param) return SaveStateChunk(writer, nullptr);
+        return SaveStateChunk(writer, [&] { return m_param->save(&writer); });
+    }
+    std::int32_t LoadDudaState(ChunkReaderC& reader) override
+    {
+        return LoadStateChunk(reader, [&] { ReleaseParam(); }, [&] {
+            m_param = MakeParam(OwnName());
+            PrepareLoadedParam(*m_param);
+            return m_param->load(&reader);
+        });
+    }
+    std::int32_t InitDudaState(DudaRenderContext*) override
+    {
+        if (!GetFlag() || !m_rawKeys) return 0;
+        if (!BuildDudaParam()) return 1;
+        m_rawKeys.reset();
+        return 0;
+    }
+    void ExposeFileParams(DudaRenderContext*) override {}
+    // Offers the parameter to the group of the controlled object's name.
+    std::int32_t ExposeParams(DudaRenderContext* host) override
+    {
+        Object* object = GetObject();
+        if (!m_param || !GetExposed() || !host || !host->registry || !object) return 0;
+        const std::int32_t key = host->registry->FindOrAddNamedGroup(object->GetName() ? object->GetName() : "?");
+        host->registry->AddParam(key, m_param);
+        return 0;
+    }
+
+    // Ignores the active flag, repeat type, phase, frequency and time range of the Controller.
+    bool Update(float time) override
+    {
+        if (!GetFlag() || !m_param) return false;
+        const std::int32_t tick = SecondsToDudaTime(time);
+        if (Object* object = GetObject()) WriteMember(*m_param, tick, *object);
+        return false;
+    }
+
+    void RecomputeTimeRange() override
+    {
+        float lo = 0.0f, hi = 0.0f;
+        if (m_rawKeys && !m_rawKeys->empty()) {
+            lo = hi = m_rawKeys->front().time;
+            for (const Key& key : *m_rawKeys) lo = std::min(lo, key.time), hi = std::max(hi, key.time);
+        }
+        SetMinTime(lo);
+        SetMaxTime(hi);
+    }
+
+    RawKeys* GetRawKeys() const { return m_rawKeys.get(); }
+    void SetRawKeys(std::unique_ptr<RawKeys> keys) { m_rawKeys = std::move(keys); }
+    Param* GetDudaParam() const { return m_param; }
+    // The controller owns what it is given; the previous parameter is released.
+    void SetDudaParam(Param* param)
+    {
+        if (param != m_param) ReleaseParam();
+        m_param = param;
+    }
+    virtual bool QueryExtra() const { return false; }
+
+    // Raw keys -> the parameter and its key track; false (and no parameter) without raw keys or
+    // without a render context in force.
+    virtual bool BuildDudaParam()
+    {
+        ReleaseParam();
+        const DudaRenderContext* context = GetRenderContext();
+        if (!m_rawKeys || !context || !context->timeBase) return false;
+        const TimeBaseC& timeBase = *context->timeBase;
+        KeyTrackC* track = KeyTrackC::create_new(TrackType());
+        const std::int32_t keyType = GetKeyType();
+        const int flags = keyType == KEY_HOLD ? TrackKeyC::FLAG_HOLD
+                          : keyType == KEY_SMOOTH || keyType == KEY_TANGENTS ? TrackKeyC::FLAG_SMOOTH
+                                                                             : TrackKeyC::FLAG_LINEAR;
+        if (GetOrt(ORT_BEFORE) >= 0 && GetOrt(ORT_BEFORE) <= 3) track->set_before_mode(GetOrt(ORT_BEFORE));
+        if (GetOrt(ORT_AFTER) >= 0 && GetOrt(ORT_AFTER) <= 3) track->set_after_mode(GetOrt(ORT_AFTER));
+
+        std::vector<float> times;
+        for (const Key& key : *m_rawKeys) times.push_back(key.time);
+        std::vector<Key> samples;
+        float value[TrackKeyC::MAX_COMPONENTS] = {};
+        for (std::int32_t tick : GridTicks(timeBase, times)) {
+            const Key& r = samples.emplace_back(Resample<Key>(*m_rawKeys, GridSeconds(timeBase, tick)));
+            TrackKeyC* key = track->add_key(tick);
+            key->set_flags(flags);
+            if (keyType == KEY_SMOOTH) {
+                key->set_ease_in(r.easeIn);
+                key->set_ease_out(r.easeOut);
+                key->set_bias(r.bias);
+                key->set_cont(r.continuity);
+                key->set_tens(r.tension);
+            }
+            KeyValue(r, value);
+            key->set_value(value);
+        }
+        track->sort_keys();
+        track->prepare();
+        if (keyType == KEY_TANGENTS) {
+            float in[TrackKeyC::MAX_COMPONENTS] = {}, out[TrackKeyC::MAX_COMPONENTS] = {};
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                KeyTangents(samples[i], in, out);
+                TrackKeyC* key = track->get_key(static_cast<int>(i));
+                key->set_in_tan(in);
+                key->set_out_tan(out);
+            }
+        }
+        m_param = MakeParam(OwnName());
+        if (Object* object = GetObject()) SeedFromMember(*m_param, *object);
+        if (track->get_key_count() > 0) {
+            m_param->set_track(track);
+            m_param->set_flags(ParamC::FLAG_DEFAULT | ParamC::FLAG_ANIMATED | ParamC::FLAG_ANIMATABLE);
+        } else {
+            track->release();
+        }
+        AfterBuild(*m_param);
+        return true;
+    }
+
+protected:
+    static constexpr std::int32_t RECORD_SIZE = static_cast<std::int32_t>(sizeof(Key));
+
+    KeyedDudaController() = default;
+    ~KeyedDudaController() override { ReleaseParam(); }
+
+    // Flag byte (1 when there is an array, even an empty one), then count and records.
+    void LoadRawKeys(Stream& stream)
+    {
+        std::uint8_t present = 0;
+        stream.Read(present);
+        if (!present) return;
+        std::int32_t count = 0;
+        if (!stream.ReadCount(count, sizeof(Key))) return;
+        auto keys = std::make_unique<RawKeys>(static_cast<std::size_t>(count));
+        if (count > 0 && !stream.ReadBytes(keys->data(), sizeof(Key) * keys->size())) return;
+        m_rawKeys = std::move(keys);
+    }
+    void SaveRawKeys(Stream& stream) const
+    {
+        stream.Write(static_cast<std::uint8_t>(m_rawKeys ? 1 : 0));
+        if (!m_rawKeys) return;
+        stream.Write(static_cast<std::int32_t>(m_rawKeys->size()));
+        if (!m_rawKeys->empty()) stream.WriteBytes(m_rawKeys->data(), sizeof(Key) * m_rawKeys->size());
+    }
+    std::int32_t RawKeyBlockSize() const { return m_rawKeys ? 5 + RECORD_SIZE * static_cast<std::int32_t>(m_rawKeys->size()) : 1; }
+    std::size_t RawKeyBytes() const { return m_rawKeys ? sizeof(Key) * m_rawKeys->size() : 0; }
+    const char* OwnName() const { return GetName() ? GetName() : "?"; }
+
+    // ---- What each class supplies.
+    virtual int TrackType() const = 0;
+    // A parameter with the class's defaults (build and document load alike).
+    virtual Param* MakeParam(const char* name) const = 0;
+    // The document's components of a record's value, and of its tangents.
+    virtual void KeyValue(const Key& key, float* out) const = 0;
+    virtual void KeyTangents(const Key& key, float* in, float* out) const = 0;
+    // The parameter's constant from the member, and the value at the tick into the member; both
+    // do nothing when the object has no member of the right size under the parameter id.
+    virtual void SeedFromMember(Param& param, Object& object) = 0;
+    virtual void WriteMember(const Param& param, std::int32_t tick, Object& object) = 0;
+    virtual void AfterBuild(Param&) {}
+    // Before a parameter made by the document load reads its data.
+    virtual void PrepareLoadedParam(Param&) {}
+
+private:
+    void ReleaseParam()
+    {
+        if (m_param) std::exchange(m_param, nullptr)->release();
+    }
+
+    std::unique_ptr<RawKeys> m_rawKeys;
+    Param* m_param = nullptr;
+};
+
+}  // namespace Vesk
