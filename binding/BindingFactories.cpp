@@ -3,6 +3,7 @@
 #include "binding/DudaController.h"
 #include "binding/FloatDudaController.h"
 #include "binding/IntDudaController.h"
+#include "binding/QuaternionDudaController.h"
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/FactoryMap.h"
 
@@ -13,6 +14,7 @@ void RegisterBindingFactories()
     RegisterAbstract<DudaController>();
     RegisterConcrete<FloatDudaController>();
     RegisterConcrete<IntDudaController>();
+    RegisterConcrete<QuaternionDudaController>();
     RegisterConcrete<ColorRGBDudaController>();
     RegisterConcrete<Vector2DudaController>();
     RegisterConcrete<Vector3DudaController>();

@@ -20,8 +20,10 @@
 
 namespace Vesk {
 
-template <class Key, class Param>
-class KeyedDudaController : public DudaController {
+// The raw keys that a Duda controller reads with the scene stream and builds its animated value
+// from: the stream block, its size and the time range they span.
+template <class Key>
+class RawKeyDudaController : public DudaController {
 public:
     using RawKeys = std::vector<Key>;
 
@@ -37,62 +39,6 @@ public:
     }
     std::int32_t GetDiskUsed() const override { return DudaController::GetDiskUsed() + RawKeyBlockSize(); }
 
-    std::unique_ptr<StringTree> DumpFields(bool expand) override
-    {
-        if (!expand) {
-            return std::make_unique<StringTree>(
-                *this, [](Object& o, bool e) { return static_cast<KeyedDudaController&>(o).KeyedDudaController::DumpFields(e); },
-                GetType());
-        }
-        const KeyTrackC* track = m_param ? m_param->get_track() : nullptr;
-        auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
-        tree->SetString(0, FormatObjectLabel(GetType(), GetName()));
-        tree->SetString(1, FormatInt("raw key count =", m_rawKeys ? static_cast<std::int32_t>(m_rawKeys->size()) : 0));
-        tree->SetString(2, FormatInt("duda key count =", track ? track->get_key_count() : 0));
-        tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
-        return tree;
-    }
-
-    std::int32_t SaveDudaState(ChunkWriterC& writer) override
-    {
-        if (!m_param) return SaveStateChunk(writer, nullptr);
-        return SaveStateChunk(writer, [&] { return m_param->save(&writer); });
-    }
-    std::int32_t LoadDudaState(ChunkReaderC& reader) override
-    {
-        return LoadStateChunk(reader, [&] { ReleaseParam(); }, [&] {
-            m_param = MakeParam(OwnName());
-            PrepareLoadedParam(*m_param);
-            return m_param->load(&reader);
-        });
-    }
-    std::int32_t InitDudaState(DudaRenderContext*) override
-    {
-        if (!GetFlag() || !m_rawKeys) return 0;
-        if (!BuildDudaParam()) return 1;
-        m_rawKeys.reset();
-        return 0;
-    }
-    void ExposeFileParams(DudaRenderContext*) override {}
-    // Offers the parameter to the group of the controlled object's name.
-    std::int32_t ExposeParams(DudaRenderContext* host) override
-    {
-        Object* object = GetObject();
-        if (!m_param || !GetExposed() || !host || !host->registry || !object) return 0;
-        const std::int32_t key = host->registry->FindOrAddNamedGroup(object->GetName() ? object->GetName() : "?");
-        host->registry->AddParam(key, m_param);
-        return 0;
-    }
-
-    // Ignores the active flag, repeat type, phase, frequency and time range of the Controller.
-    bool Update(float time) override
-    {
-        if (!GetFlag() || !m_param) return false;
-        const std::int32_t tick = SecondsToDudaTime(time);
-        if (Object* object = GetObject()) WriteMember(*m_param, tick, *object);
-        return false;
-    }
-
     void RecomputeTimeRange() override
     {
         float lo = 0.0f, hi = 0.0f;
@@ -106,77 +52,12 @@ public:
 
     RawKeys* GetRawKeys() const { return m_rawKeys.get(); }
     void SetRawKeys(std::unique_ptr<RawKeys> keys) { m_rawKeys = std::move(keys); }
-    Param* GetDudaParam() const { return m_param; }
-    // The controller owns what it is given; the previous parameter is released.
-    void SetDudaParam(Param* param)
-    {
-        if (param != m_param) ReleaseParam();
-        m_param = param;
-    }
     virtual bool QueryExtra() const { return false; }
-
-    // Raw keys -> the parameter and its key track; false (and no parameter) without raw keys or
-    // without a render context in force.
-    virtual bool BuildDudaParam()
-    {
-        ReleaseParam();
-        const DudaRenderContext* context = GetRenderContext();
-        if (!m_rawKeys || !context || !context->timeBase) return false;
-        const TimeBaseC& timeBase = *context->timeBase;
-        KeyTrackC* track = KeyTrackC::create_new(TrackType());
-        const std::int32_t keyType = GetKeyType();
-        const int flags = keyType == KEY_HOLD ? TrackKeyC::FLAG_HOLD
-                          : keyType == KEY_SMOOTH || keyType == KEY_TANGENTS ? TrackKeyC::FLAG_SMOOTH
-                                                                             : TrackKeyC::FLAG_LINEAR;
-        if (GetOrt(ORT_BEFORE) >= 0 && GetOrt(ORT_BEFORE) <= 3) track->set_before_mode(GetOrt(ORT_BEFORE));
-        if (GetOrt(ORT_AFTER) >= 0 && GetOrt(ORT_AFTER) <= 3) track->set_after_mode(GetOrt(ORT_AFTER));
-
-        std::vector<float> times;
-        for (const Key& key : *m_rawKeys) times.push_back(key.time);
-        std::vector<Key> samples;
-        float value[TrackKeyC::MAX_COMPONENTS] = {};
-        for (std::int32_t tick : GridTicks(timeBase, times)) {
-            const Key& r = samples.emplace_back(Resample<Key>(*m_rawKeys, GridSeconds(timeBase, tick)));
-            TrackKeyC* key = track->add_key(tick);
-            key->set_flags(flags);
-            if (keyType == KEY_SMOOTH) {
-                key->set_ease_in(r.easeIn);
-                key->set_ease_out(r.easeOut);
-                key->set_bias(r.bias);
-                key->set_cont(r.continuity);
-                key->set_tens(r.tension);
-            }
-            KeyValue(r, value);
-            key->set_value(value);
-        }
-        track->sort_keys();
-        track->prepare();
-        if (keyType == KEY_TANGENTS) {
-            float in[TrackKeyC::MAX_COMPONENTS] = {}, out[TrackKeyC::MAX_COMPONENTS] = {};
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                KeyTangents(samples[i], in, out);
-                TrackKeyC* key = track->get_key(static_cast<int>(i));
-                key->set_in_tan(in);
-                key->set_out_tan(out);
-            }
-        }
-        m_param = MakeParam(OwnName());
-        if (Object* object = GetObject()) SeedFromMember(*m_param, *object);
-        if (track->get_key_count() > 0) {
-            m_param->set_track(track);
-            m_param->set_flags(ParamC::FLAG_DEFAULT | ParamC::FLAG_ANIMATED | ParamC::FLAG_ANIMATABLE);
-        } else {
-            track->release();
-        }
-        AfterBuild(*m_param);
-        return true;
-    }
 
 protected:
     static constexpr std::int32_t RECORD_SIZE = static_cast<std::int32_t>(sizeof(Key));
 
-    KeyedDudaController() = default;
-    ~KeyedDudaController() override { ReleaseParam(); }
+    RawKeyDudaController() = default;
 
     // Flag byte (1 when there is an array, even an empty one), then count and records.
     void LoadRawKeys(Stream& stream)
@@ -199,7 +80,159 @@ protected:
     }
     std::int32_t RawKeyBlockSize() const { return m_rawKeys ? 5 + RECORD_SIZE * static_cast<std::int32_t>(m_rawKeys->size()) : 1; }
     std::size_t RawKeyBytes() const { return m_rawKeys ? sizeof(Key) * m_rawKeys->size() : 0; }
+    std::int32_t RawKeyCount() const { return m_rawKeys ? static_cast<std::int32_t>(m_rawKeys->size()) : 0; }
     const char* OwnName() const { return GetName() ? GetName() : "?"; }
+    // Builds the animated value when the flag byte is set and raw keys are there: 1 (keys kept)
+    // when the build fails, else 0 and the raw keys are dropped.
+    std::int32_t BuildOnce(const std::function<bool()>& build)
+    {
+        if (!GetFlag() || !m_rawKeys) return 0;
+        if (!build()) return 1;
+        m_rawKeys.reset();
+        return 0;
+    }
+    // The grid ticks of the raw times, with the raw keys resampled at each.
+    std::vector<std::pair<std::int32_t, Key>> ResampleOnGrid(const TimeBaseC& timeBase) const
+    {
+        std::vector<float> times;
+        for (const Key& key : *m_rawKeys) times.push_back(key.time);
+        std::vector<std::pair<std::int32_t, Key>> samples;
+        for (std::int32_t tick : GridTicks(timeBase, times))
+            samples.emplace_back(tick, Resample<Key>(*m_rawKeys, GridSeconds(timeBase, tick)));
+        return samples;
+    }
+
+private:
+    std::unique_ptr<RawKeys> m_rawKeys;
+};
+
+template <class Key, class Param>
+class KeyedDudaController : public RawKeyDudaController<Key> {
+    using Base = RawKeyDudaController<Key>;
+
+public:
+    using DudaController::GetFlag;
+    using DudaController::GetName;
+    using DudaController::GetObject;
+    using DudaController::GetType;
+
+    std::unique_ptr<StringTree> DumpFields(bool expand) override
+    {
+        if (!expand) {
+            return std::make_unique<StringTree>(
+                *this, [](Object& o, bool e) { return static_cast<KeyedDudaController&>(o).KeyedDudaController::DumpFields(e); },
+                GetType());
+        }
+        const KeyTrackC* track = m_param ? m_param->get_track() : nullptr;
+        auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
+        tree->SetString(0, FormatObjectLabel(GetType(), GetName()));
+        tree->SetString(1, FormatInt("raw key count =", this->RawKeyCount()));
+        tree->SetString(2, FormatInt("duda key count =", track ? track->get_key_count() : 0));
+        tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
+        return tree;
+    }
+
+    std::int32_t SaveDudaState(ChunkWriterC& writer) override
+    {
+        if (!m_param) return this->SaveStateChunk(writer, nullptr);
+        return this->SaveStateChunk(writer, [&] { return m_param->save(&writer); });
+    }
+    std::int32_t LoadDudaState(ChunkReaderC& reader) override
+    {
+        return this->LoadStateChunk(reader, [&] { ReleaseParam(); }, [&] {
+            m_param = MakeParam(this->OwnName());
+            PrepareLoadedParam(*m_param);
+            return m_param->load(&reader);
+        });
+    }
+    std::int32_t InitDudaState(DudaRenderContext*) override
+    {
+        return this->BuildOnce([this] { return BuildDudaParam(); });
+    }
+    void ExposeFileParams(DudaRenderContext*) override {}
+    // Offers the parameter to the group of the controlled object's name.
+    std::int32_t ExposeParams(DudaRenderContext* host) override
+    {
+        Object* object = GetObject();
+        if (!m_param || !this->GetExposed() || !host || !host->registry || !object) return 0;
+        const std::int32_t key = host->registry->FindOrAddNamedGroup(object->GetName() ? object->GetName() : "?");
+        host->registry->AddParam(key, m_param);
+        return 0;
+    }
+
+    // Ignores the active flag, repeat type, phase, frequency and time range of the Controller.
+    bool Update(float time) override
+    {
+        if (!GetFlag() || !m_param) return false;
+        const std::int32_t tick = this->SecondsToDudaTime(time);
+        if (Object* object = GetObject()) WriteMember(*m_param, tick, *object);
+        return false;
+    }
+
+    Param* GetDudaParam() const { return m_param; }
+    // The controller owns what it is given; the previous parameter is released.
+    void SetDudaParam(Param* param)
+    {
+        if (param != m_param) ReleaseParam();
+        m_param = param;
+    }
+    // Raw keys -> the parameter and its key track; false (and no parameter) without raw keys or
+    // without a render context in force.
+    virtual bool BuildDudaParam()
+    {
+        ReleaseParam();
+        const DudaRenderContext* context = GetRenderContext();
+        if (!this->GetRawKeys() || !context || !context->timeBase) return false;
+        const TimeBaseC& timeBase = *context->timeBase;
+        KeyTrackC* track = KeyTrackC::create_new(TrackType());
+        const std::int32_t keyType = this->GetKeyType();
+        const int flags = keyType == DudaController::KEY_HOLD ? TrackKeyC::FLAG_HOLD
+                          : keyType == DudaController::KEY_SMOOTH || keyType == DudaController::KEY_TANGENTS ? TrackKeyC::FLAG_SMOOTH
+                                                                             : TrackKeyC::FLAG_LINEAR;
+        if (const std::int32_t mode = this->GetOrt(DudaController::ORT_BEFORE); mode >= 0 && mode <= 3) track->set_before_mode(mode);
+        if (const std::int32_t mode = this->GetOrt(DudaController::ORT_AFTER); mode >= 0 && mode <= 3) track->set_after_mode(mode);
+
+        const auto samples = this->ResampleOnGrid(timeBase);
+        float value[TrackKeyC::MAX_COMPONENTS] = {};
+        for (const auto& [tick, r] : samples) {
+            TrackKeyC* key = track->add_key(tick);
+            key->set_flags(flags);
+            if (keyType == DudaController::KEY_SMOOTH) {
+                key->set_ease_in(r.easeIn);
+                key->set_ease_out(r.easeOut);
+                key->set_bias(r.bias);
+                key->set_cont(r.continuity);
+                key->set_tens(r.tension);
+            }
+            KeyValue(r, value);
+            key->set_value(value);
+        }
+        track->sort_keys();
+        track->prepare();
+        if (keyType == DudaController::KEY_TANGENTS) {
+            float in[TrackKeyC::MAX_COMPONENTS] = {}, out[TrackKeyC::MAX_COMPONENTS] = {};
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                KeyTangents(samples[i].second, in, out);
+                TrackKeyC* key = track->get_key(static_cast<int>(i));
+                key->set_in_tan(in);
+                key->set_out_tan(out);
+            }
+        }
+        m_param = MakeParam(this->OwnName());
+        if (Object* object = this->GetObject()) SeedFromMember(*m_param, *object);
+        if (track->get_key_count() > 0) {
+            m_param->set_track(track);
+            m_param->set_flags(ParamC::FLAG_DEFAULT | ParamC::FLAG_ANIMATED | ParamC::FLAG_ANIMATABLE);
+        } else {
+            track->release();
+        }
+        AfterBuild(*m_param);
+        return true;
+    }
+
+protected:
+    KeyedDudaController() = default;
+    ~KeyedDudaController() override { ReleaseParam(); }
 
     // ---- What each class supplies.
     virtual int TrackType() const = 0;
@@ -222,7 +255,6 @@ private:
         if (m_param) std::exchange(m_param, nullptr)->release();
     }
 
-    std::unique_ptr<RawKeys> m_rawKeys;
     Param* m_param = nullptr;
 };
 
