@@ -1,5 +1,6 @@
 // The factory entries of every engine class, one line per class.
 
+#include "engine/controllers/KeyframeController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/CameraNode.h"
 #include "engine/core/CameraTargetNode.h"
@@ -38,6 +39,7 @@ void RegisterEngineFactories()
 {
     RegisterAbstract<Object>();
     RegisterAbstract<Controller>();
+    RegisterConcrete<KeyframeController>();
     RegisterAbstract<Spatial>();
     RegisterConcrete<Node>();
     RegisterAbstract<Geometry>();
