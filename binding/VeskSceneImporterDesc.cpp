@@ -1,11 +1,13 @@
 #include "binding/VeskSceneImporterDesc.h"
 
+#include "binding/VeskSceneImporter.h"
+
 namespace Vesk {
 
 const OpenGLPluginDesc VeskSceneImporterDesc({
-    PluginClass::CLASS_TYPE_IMPORTER, ClassKeyC(0x7131F600, 0x848B4C00), CLASS_KIND_IMPORTABLE,
+    PluginClass::CLASS_TYPE_IMPORTER, VeskSceneImporter::CLASS_ID, CLASS_KIND_IMPORTABLE,
     "Vesk Scene", "Importer for Vesk scenes", "res://vesk_help.html",
-    {"vesk"}, nullptr,
+    {"vesk"}, []() -> PluginObjectC* { return new VeskSceneImporter; },
 });
 
 } // namespace Vesk

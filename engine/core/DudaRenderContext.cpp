@@ -31,6 +31,7 @@ void DudaRenderContext::Clear()
     timeBase = nullptr;
     deviceSet = nullptr;
     registry = nullptr;
+    fileList = nullptr;
 }
 
 void DudaRenderContext::SetForSaving()

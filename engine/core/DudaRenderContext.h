@@ -8,6 +8,7 @@
 #include "kit/core/ClassKeyC.h"
 
 #include <cstdint>
+#include <vector>
 
 class DeviceSetC;
 class FileHandleC;
@@ -51,6 +52,7 @@ public:
     TimeBaseC* timeBase = nullptr;           // loading a scene file, drawing
     DeviceSetC* deviceSet = nullptr;         // drawing
     ParamRegistry* registry = nullptr;       // while objects expose their parameters
+    std::vector<FileHandleC*>* fileList = nullptr;  // appended to by the objects' ExposeFileParams
     float matrices[20][16] = {};
     float eye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };
