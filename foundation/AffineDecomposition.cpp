@@ -1,5 +1,6 @@
 #include "foundation/AffineDecomposition.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -11,16 +12,210 @@ namespace Vesk {
 
 namespace {
 
-constexpr float PolarTolerance = 1.0e-6f;
+constexpr double PolarTolerance = 1.0e-6;
 // Newton's iteration converges quadratically, within a handful of steps; the cap only guards
-// against a float iterate that dithers at the tolerance forever.
+// against an iterate that dithers at the tolerance forever.
 constexpr int MaxPolarIterations = 100;
-// Below this share of |M|^2 the adjugate is rounding noise: M has rank 1 at float precision,
-// and a Newton step would amplify that noise into a wrong Q.
-constexpr float NegligibleAdjugate = 16.0f * 1.1920929e-7f;
 constexpr double SqrtHalf = 0.7071067811865475244;
 
 enum { X = 0, Y = 1, Z = 2, W = 3 };
+
+// The polar step works in double. A float matrix of rank 1 or 2 seldom comes out exactly
+// singular: the products of its float elements are exact in double, so its adjugate is its own
+// there, where in float it is rounding noise that a Newton step amplifies into a wrong Q.
+using Vec3d = std::array<double, 3>;
+
+struct Mat3d {
+    double m[3][3] = {};
+
+    static Mat3d Identity() { return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
+    static Mat3d Of(const Matrix3& a)
+    {
+        Mat3d d;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) d.m[r][c] = a.m[r][c];
+        return d;
+    }
+    Matrix3 ToFloat() const
+    {
+        Matrix3 f;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) f.m[r][c] = static_cast<float>(m[r][c]);
+        return f;
+    }
+    Vec3d Row(int r) const { return {m[r][0], m[r][1], m[r][2]}; }
+    Vec3d Column(int c) const { return {m[0][c], m[1][c], m[2][c]}; }
+    Mat3d Transpose() const
+    {
+        Mat3d t;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) t.m[c][r] = m[r][c];
+        return t;
+    }
+    Mat3d operator*(const Mat3d& b) const
+    {
+        Mat3d p;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) p.m[r][c] = m[r][0] * b.m[0][c] + m[r][1] * b.m[1][c] + m[r][2] * b.m[2][c];
+        return p;
+    }
+};
+
+double Dot(const Vec3d& a, const Vec3d& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+Vec3d Cross(const Vec3d& a, const Vec3d& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// Largest column sum of absolute values.
+double NormOne(const Mat3d& m)
+{
+    double best = 0.0;
+    for (int c = 0; c < 3; ++c)
+        best = std::fmax(best, std::fabs(m.m[0][c]) + std::fabs(m.m[1][c]) + std::fabs(m.m[2][c]));
+    return best;
+}
+
+// Largest row sum of absolute values.
+double NormInf(const Mat3d& m) { return NormOne(m.Transpose()); }
+
+// Rows are the cross products of the other two rows: the cofactor matrix.
+Mat3d AdjointTranspose(const Mat3d& m)
+{
+    Mat3d a;
+    for (int r = 0; r < 3; ++r) {
+        const Vec3d row = Cross(m.Row((r + 1) % 3), m.Row((r + 2) % 3));
+        for (int c = 0; c < 3; ++c) a.m[r][c] = row[c];
+    }
+    return a;
+}
+
+// Column of the element with the largest magnitude; -1 for the zero matrix.
+int FindMaxColumn(const Mat3d& m)
+{
+    double best = 0.0;
+    int column = -1;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (std::fabs(m.m[r][c]) > best) {
+                best = std::fabs(m.m[r][c]);
+                column = c;
+            }
+    return column;
+}
+
+// Householder vector u with (I - u u^T) v along the z axis.
+Vec3d MakeReflector(const Vec3d& v)
+{
+    const double s = std::sqrt(Dot(v, v));
+    Vec3d u = v;
+    u[2] = v[2] + (v[2] < 0.0 ? -s : s);
+    const double k = std::sqrt(2.0 / Dot(u, u));
+    return {u[0] * k, u[1] * k, u[2] * k};
+}
+
+// M := (I - u u^T) M
+void ReflectColumns(Mat3d& m, const Vec3d& u)
+{
+    for (int c = 0; c < 3; ++c) {
+        const double s = Dot(u, m.Column(c));
+        for (int r = 0; r < 3; ++r) m.m[r][c] -= u[r] * s;
+    }
+}
+
+// M := M (I - u u^T)
+void ReflectRows(Mat3d& m, const Vec3d& u)
+{
+    for (int r = 0; r < 3; ++r) {
+        const double s = Dot(u, m.Row(r));
+        for (int c = 0; c < 3; ++c) m.m[r][c] -= u[c] * s;
+    }
+}
+
+// The completions leave one direction of Q free: the one M maps to nothing (rank 2) or one of
+// the two (rank 1). The published routines fix it to a reflection half of the time, which no
+// quaternion can hold; the direction is turned instead, so Q is a rotation and S is the same.
+
+// Orthogonal factor of a matrix of rank 1 or 0.
+Mat3d OrthogonalRank1(Mat3d m)
+{
+    Mat3d q = Mat3d::Identity();
+    const int column = FindMaxColumn(m);
+    if (column < 0) return q;  // rank 0: any rotation serves
+    const Vec3d v1 = MakeReflector(m.Column(column));
+    ReflectColumns(m, v1);
+    const Vec3d v2 = MakeReflector(m.Row(2));
+    ReflectRows(m, v2);
+    if (m.m[2][2] < 0.0) q.m[0][0] = q.m[2][2] = -1.0;
+    ReflectColumns(q, v1);
+    ReflectRows(q, v2);
+    return q;
+}
+
+// Orthogonal factor of a matrix of rank 2 or less, from its adjoint transpose.
+Mat3d OrthogonalRank2(Mat3d m, const Mat3d& adjointTranspose)
+{
+    const int column = FindMaxColumn(adjointTranspose);
+    if (column < 0) return OrthogonalRank1(m);
+    const Vec3d v1 = MakeReflector(adjointTranspose.Column(column));
+    ReflectColumns(m, v1);
+    const Vec3d v2 = MakeReflector(Cross(m.Row(0), m.Row(1)));
+    ReflectRows(m, v2);
+    const double w = m.m[0][0], x = m.m[0][1], y = m.m[1][0], z = m.m[1][1];
+    Mat3d q = Mat3d::Identity();
+    if (w * z > x * y) {
+        const double c = z + w, s = y - x, d = std::sqrt(c * c + s * s);
+        q.m[0][0] = q.m[1][1] = c / d;
+        q.m[1][0] = s / d;
+        q.m[0][1] = -s / d;
+    } else {
+        const double c = z - w, s = y + x, d = std::sqrt(c * c + s * s);
+        q.m[1][1] = c / d;
+        q.m[0][0] = -c / d;
+        q.m[0][1] = q.m[1][0] = s / d;
+        q.m[2][2] = -1.0;
+    }
+    ReflectColumns(q, v1);
+    ReflectRows(q, v2);
+    return q;
+}
+
+// M = Q S with Q orthogonal and S symmetric positive semi-definite; returns the determinant of
+// the last iterate, 0 when a rank completion was needed.
+double PolarDecompose(const Matrix3& a, Matrix3& q, Matrix3& s)
+{
+    const Mat3d m = Mat3d::Of(a);
+    Mat3d mk = m.Transpose();
+    double mOne = NormOne(mk);
+    double mInf = NormInf(mk);
+    double det = 0.0;
+    for (int iteration = 0; iteration < MaxPolarIterations; ++iteration) {
+        const Mat3d ak = AdjointTranspose(mk);
+        det = Dot(mk.Row(0), ak.Row(0));
+        if (det == 0.0) {
+            mk = OrthogonalRank2(mk, ak);
+            break;
+        }
+        const double gamma = std::sqrt(std::sqrt((NormOne(ak) * NormInf(ak)) / (mOne * mInf)) / std::fabs(det));
+        const Mat3d previous = mk;
+        Mat3d change;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                mk.m[r][c] = 0.5 * gamma * mk.m[r][c] + 0.5 / (gamma * det) * ak.m[r][c];
+                change.m[r][c] = previous.m[r][c] - mk.m[r][c];
+            }
+        mOne = NormOne(mk);
+        mInf = NormInf(mk);
+        if (!(NormOne(change) > mOne * PolarTolerance)) break;
+    }
+    q = mk.Transpose().ToFloat();
+    Mat3d stretch = mk * m;
+    for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j) stretch.m[i][j] = stretch.m[j][i] = 0.5 * (stretch.m[i][j] + stretch.m[j][i]);
+    s = stretch.ToFloat();
+    return det;
+}
 
 Float4 QuatMul(const Float4& l, const Float4& r)
 {
@@ -33,161 +228,6 @@ Float4 QuatMul(const Float4& l, const Float4& r)
 Float4 QuatConj(const Float4& q)
 {
     return {-q.x, -q.y, -q.z, q.w};
-}
-
-// Largest column sum of absolute values.
-float NormOne(const Matrix3& m)
-{
-    float best = 0.0f;
-    for (int c = 0; c < 3; ++c)
-        best = std::fmax(best, std::fabs(m.m[0][c]) + std::fabs(m.m[1][c]) + std::fabs(m.m[2][c]));
-    return best;
-}
-
-// Largest row sum of absolute values.
-float NormInf(const Matrix3& m)
-{
-    return NormOne(m.Transpose());
-}
-
-// Rows are the cross products of the other two rows: the cofactor matrix.
-Matrix3 AdjointTranspose(const Matrix3& m)
-{
-    return Matrix3::FromRows(m.GetRow(1).Cross(m.GetRow(2)), m.GetRow(2).Cross(m.GetRow(0)),
-                             m.GetRow(0).Cross(m.GetRow(1)));
-}
-
-// Column of the element with the largest magnitude; -1 for the zero matrix.
-int FindMaxColumn(const Matrix3& m)
-{
-    float best = 0.0f;
-    int column = -1;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (std::fabs(m.m[r][c]) > best) {
-                best = std::fabs(m.m[r][c]);
-                column = c;
-            }
-    return column;
-}
-
-// Householder vector u with (I - u u^T) v along the z axis.
-Vector3 MakeReflector(const Vector3& v)
-{
-    const double s = std::sqrt(static_cast<double>(v.Dot(v)));
-    Vector3 u = v;
-    u.z = static_cast<float>(v.z + (v.z < 0.0f ? -s : s));
-    const double k = std::sqrt(2.0 / u.Dot(u));
-    return {static_cast<float>(u.x * k), static_cast<float>(u.y * k), static_cast<float>(u.z * k)};
-}
-
-// M := (I - u u^T) M
-void ReflectColumns(Matrix3& m, const Vector3& u)
-{
-    for (int c = 0; c < 3; ++c) {
-        const double s = static_cast<double>(u.x) * m.m[0][c] + u.y * m.m[1][c] + u.z * m.m[2][c];
-        for (int r = 0; r < 3; ++r)
-            m.m[r][c] = static_cast<float>(m.m[r][c] - u[r] * s);
-    }
-}
-
-// M := M (I - u u^T)
-void ReflectRows(Matrix3& m, const Vector3& u)
-{
-    for (int r = 0; r < 3; ++r) {
-        const double s = u.Dot(m.GetRow(r));
-        for (int c = 0; c < 3; ++c)
-            m.m[r][c] = static_cast<float>(m.m[r][c] - u[c] * s);
-    }
-}
-
-// Orthogonal factor of a matrix of rank 1 or 0.
-Matrix3 OrthogonalRank1(Matrix3 m)
-{
-    Matrix3 q = Matrix3::Identity();
-    const int column = FindMaxColumn(m);
-    if (column < 0)
-        return q;  // rank 0: any rotation serves
-    const Vector3 v1 = MakeReflector(m.GetColumn(column));
-    ReflectColumns(m, v1);
-    const Vector3 v2 = MakeReflector(m.GetRow(2));
-    ReflectRows(m, v2);
-    if (m.m[2][2] < 0.0f)
-        q.m[2][2] = -1.0f;
-    ReflectColumns(q, v1);
-    ReflectRows(q, v2);
-    return q;
-}
-
-// Orthogonal factor of a matrix of rank 2 or less, from its adjoint transpose.
-Matrix3 OrthogonalRank2(Matrix3 m, const Matrix3& adjointTranspose)
-{
-    const int column = FindMaxColumn(adjointTranspose);
-    if (column < 0)
-        return OrthogonalRank1(m);
-    const Vector3 v1 = MakeReflector(adjointTranspose.GetColumn(column));
-    ReflectColumns(m, v1);
-    const Vector3 v2 = MakeReflector(m.GetRow(0).Cross(m.GetRow(1)));
-    ReflectRows(m, v2);
-    const double w = m.m[0][0], x = m.m[0][1], y = m.m[1][0], z = m.m[1][1];
-    Matrix3 q = Matrix3::Identity();
-    if (w * z > x * y) {
-        double c = z + w, s = y - x;
-        const double d = std::sqrt(c * c + s * s);
-        c /= d;
-        s /= d;
-        q.m[0][0] = q.m[1][1] = static_cast<float>(c);
-        q.m[1][0] = static_cast<float>(s);
-        q.m[0][1] = static_cast<float>(-s);
-    } else {
-        double c = z - w, s = y + x;
-        const double d = std::sqrt(c * c + s * s);
-        c /= d;
-        s /= d;
-        q.m[1][1] = static_cast<float>(c);
-        q.m[0][0] = static_cast<float>(-c);
-        q.m[0][1] = q.m[1][0] = static_cast<float>(s);
-    }
-    ReflectColumns(q, v1);
-    ReflectRows(q, v2);
-    return q;
-}
-
-// M = Q S with Q orthogonal and S symmetric positive semi-definite; returns the determinant of
-// the last iterate, 0 when a rank completion was needed.
-float PolarDecompose(const Matrix3& m, Matrix3& q, Matrix3& s)
-{
-    Matrix3 mk = m.Transpose();
-    float mOne = NormOne(mk);
-    float mInf = NormInf(mk);
-    float det = 0.0f;
-    for (int iteration = 0; iteration < MaxPolarIterations; ++iteration) {
-        const Matrix3 ak = AdjointTranspose(mk);
-        det = mk.GetRow(0).Dot(ak.GetRow(0));
-        if (NormOne(ak) <= NegligibleAdjugate * mOne * mOne) {
-            mk = OrthogonalRank1(mk);
-            det = 0.0f;
-            break;
-        }
-        if (det == 0.0f) {
-            mk = OrthogonalRank2(mk, ak);
-            break;
-        }
-        const float gamma = std::sqrt(std::sqrt((NormOne(ak) * NormInf(ak)) / (mOne * mInf)) / std::fabs(det));
-        const Matrix3 previous = mk;
-        mk = mk * (0.5f * gamma) + ak * (0.5f / (gamma * det));
-        const float eOne = NormOne(previous - mk);
-        mOne = NormOne(mk);
-        mInf = NormInf(mk);
-        if (!(eOne > mOne * PolarTolerance))
-            break;
-    }
-    q = mk.Transpose();
-    s = mk * m;
-    for (int i = 0; i < 3; ++i)
-        for (int j = i; j < 3; ++j)
-            s.m[i][j] = s.m[j][i] = 0.5f * (s.m[i][j] + s.m[j][i]);
-    return det;
 }
 
 // S = U K U^T by cyclic Jacobi rotations in double; returns K's diagonal (w = 1).
@@ -423,10 +463,7 @@ void DecomposeAffine(const Matrix4& a, AffineDecomposition& parts)
 {
     parts.t = {a.m[X][W], a.m[Y][W], a.m[Z][W], 0.0f};
     Matrix3 q, s;
-    const float det = PolarDecompose(a.GetUpper3x3(), q, s);
-    // A singular part reports det 0, yet its completed Q can still be a reflection; it takes the
-    // sign too, or q would not be a rotation.
-    if (det < 0.0f || (det == 0.0f && q.Determinant() < 0.0f)) {
+    if (PolarDecompose(a.GetUpper3x3(), q, s) < 0.0) {
         q = q * -1.0f;
         parts.f = -1.0f;
     } else {

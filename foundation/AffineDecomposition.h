@@ -25,7 +25,8 @@ struct AffineDecomposition {
 };
 
 // Polar decomposition of an affine matrix (translation in the last column). Never fails: a
-// singular 3x3 part is completed by rank-2 and rank-1 steps instead of dividing by zero.
+// singular 3x3 part is completed by rank-2 and rank-1 steps instead of dividing by zero, to a
+// rotation. The sign is -1 only for a negative determinant, so a singular part keeps f = 1.
 void DecomposeAffine(const Matrix4& a, AffineDecomposition& parts);
 
 // The parts of A^-1 from those of A. A zero stretch factor stays zero.

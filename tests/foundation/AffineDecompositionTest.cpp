@@ -60,6 +60,7 @@ const Case Cases[] = {
     {"mirror with zero factor between turns", Turn * ScaleMatrix4({-1, 1, 0}) * Stretch, false},
     {"rank one", Turn * ScaleMatrix4({0, 0, 3}) * Stretch, false},
     {"nearly rank one", Turn * ScaleMatrix4({1, 1e-7f, 1e-7f}) * Stretch, false},
+    {"thin", Turn * ScaleMatrix4({1, 1e-6f, 1e-6f}) * Stretch, false},
     {"rank zero", TranslationMatrix4({1, 1, 1}) * ScaleMatrix4({0, 0, 0}), false},
 };
 
@@ -75,10 +76,48 @@ TEST(AffineDecompositionTest, PartsRecomposeTheMatrix)
         EXPECT_NEAR(ToQuaternion(p.u).SquaredNorm(), 1.0f, 1e-5f);
         EXPECT_NEAR(ToQuaternion(p.q).ToRotationMatrix().Determinant(), 1.0f, 1e-5f);
         for (float k : {p.k.x, p.k.y, p.k.z})
-            EXPECT_GE(k, -1e-5f);
+            EXPECT_GE(k, -1e-8f);
         EXPECT_EQ(p.t.w, 0.0f);
         EXPECT_EQ(p.k.w, 1.0f);
     }
+}
+
+// The sign follows the determinant: -1 only when it is negative, so a thin matrix keeps a proper
+// rotation and positive stretch, and a singular one keeps f = 1 with a rotation that holds the
+// flip of its other axes.
+TEST(AffineDecompositionTest, SignFollowsTheDeterminant)
+{
+    struct Case {
+        const char* name;
+        Matrix4 a;
+        float f;
+        Vector3 k;
+        Matrix3 rotation;  // R(q)
+    };
+    const Matrix3 I = Matrix3::Identity();
+    const Case cases[] = {
+        {"thin", ScaleMatrix4({1, 1e-6f, 1e-6f}), 1, {1, 1e-6f, 1e-6f}, I},
+        {"thin mirror", ScaleMatrix4({-1, 1e-6f, 1e-6f}), -1, {1, 1e-6f, 1e-6f}, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {"flat with a flip", ScaleMatrix4({-1, 2, 0}), 1, {1, 2, 0}, {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+        {"line", ScaleMatrix4({3, 0, 0}), 1, {3, 0, 0}, I},
+        {"line backwards", ScaleMatrix4({0, 0, -3}), 1, {0, 0, 3}, {-1, 0, 0, 0, 1, 0, 0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AffineDecomposition p;
+        DecomposeAffine(c.a, p);
+        EXPECT_EQ(p.f, c.f);
+        EXPECT_TRUE(Near(Vector3(p.k.x, p.k.y, p.k.z), c.k, 1e-9f));
+        EXPECT_TRUE(Near(ToQuaternion(p.q).ToRotationMatrix(), c.rotation, 1e-6f));
+        EXPECT_TRUE(Near(Compose(p), c.a, 1e-6f));
+    }
+    // Turned on both sides, a thin matrix still has a positive determinant and stretch.
+    AffineDecomposition p;
+    DecomposeAffine(Turn * ScaleMatrix4({1, 1e-6f, 1e-6f}) * Stretch, p);
+    EXPECT_EQ(p.f, 1.0f);
+    for (float k : {p.k.x, p.k.y, p.k.z})
+        EXPECT_GT(k, 0.0f);
+    EXPECT_TRUE(Near(Compose(p), Turn * ScaleMatrix4({1, 1e-6f, 1e-6f}) * Stretch, 1e-6f));
 }
 
 TEST(AffineDecompositionTest, IdentityGivesUnitParts)
