@@ -81,19 +81,23 @@ float Controller::GetControlTime(float applicationTime) const
     return odd ? m_maxTime - f * range : m_minTime + f * range;
 }
 
+// Along the chain in a loop: a chain can be far longer than the stack is deep.
 Object* Controller::GetObjectByName(const char* name)
 {
-    if (Object* found = Object::GetObjectByName(name)) return found;
-    if (m_object)
-        if (Object* found = m_object->GetObjectByName(name)) return found;
-    return m_next ? m_next->GetObjectByName(name) : nullptr;
+    for (Controller* c = this; c; c = c->GetNext()) {
+        if (Object* found = c->Object::GetObjectByName(name)) return found;
+        if (c->m_object)
+            if (Object* found = c->m_object->GetObjectByName(name)) return found;
+    }
+    return nullptr;
 }
 
 void Controller::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
 {
-    Object::GetAllObjectsByName(name, found);
-    if (m_object) m_object->GetAllObjectsByName(name, found);
-    if (m_next) m_next->GetAllObjectsByName(name, found);
+    for (Controller* c = this; c; c = c->GetNext()) {
+        c->Object::GetAllObjectsByName(name, found);
+        if (c->m_object) c->m_object->GetAllObjectsByName(name, found);
+    }
 }
 
 std::int32_t Controller::GetDiskUsed() const { return Object::GetDiskUsed() + 28; }

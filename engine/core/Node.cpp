@@ -77,6 +77,11 @@ Pointer<Spatial> Node::DetachChildAt(std::int32_t index)
 Pointer<Spatial> Node::SetChild(std::int32_t index, Spatial* child)
 {
     if (index < 0 || (child && IsSelfOrAncestor(child))) return nullptr;
+    return Place(index, child);
+}
+
+Pointer<Spatial> Node::Place(std::int32_t index, Spatial* child)
+{
     if (index >= GetQuantity()) Grow(index);
     Pointer<Spatial>& slot = m_children[static_cast<std::size_t>(index)];
     Pointer<Spatial> previous = slot;
@@ -176,14 +181,17 @@ void Node::Load(Stream& stream, StreamLink& link)
     m_used = 0;
 }
 
-// A slot whose id names no spatial, a spatial that another node holds already (a child has one
-// parent), or this node or one of its ancestors (a cycle, which set refuses) stays empty.
+// A slot whose id names no spatial, or a spatial that another node holds already (a child has one
+// parent), stays empty. A slot that closes a cycle is emptied once the whole load is linked: a
+// check of the ancestors here would walk the whole chain above at every level.
 void Node::Link(Stream& stream, StreamLink& link)
 {
     Spatial::Link(stream, link);
     for (std::int32_t i = 0; i < GetQuantity(); ++i) {
         Spatial* child = stream.Resolve<Spatial>(link);
-        SetChild(i, child && !child->GetParent() ? child : nullptr);
+        if (!child || child->GetParent()) continue;
+        Place(i, child);
+        stream.NoteOwned(link, child, [this, i] { DetachChildAt(i); });
     }
 }
 

@@ -56,6 +56,7 @@ protected:
 private:
     void Grow(std::int32_t index);
     bool IsSelfOrAncestor(const Spatial* spatial) const;
+    Pointer<Spatial> Place(std::int32_t index, Spatial* child);
 
     std::vector<Pointer<Spatial>> m_children;
     std::int32_t m_growBy;

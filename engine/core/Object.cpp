@@ -26,6 +26,27 @@ Object::~Object()
     --s_liveCount;
 }
 
+// Objects hold others by counted links, so one release can free a chain of any length. What a
+// destructor frees waits in a list instead of being destroyed inside it, and the outermost release
+// destroys the list one object after another: no recursion, however deep the graph.
+void Object::Destroy(Object* object)
+{
+    thread_local std::vector<Object*>* pending = nullptr;
+    if (pending) {
+        pending->push_back(object);
+        return;
+    }
+    std::vector<Object*> list;
+    pending = &list;
+    delete object;
+    while (!list.empty()) {
+        Object* next = list.back();
+        list.pop_back();
+        delete next;
+    }
+    pending = nullptr;
+}
+
 void Object::Load(Stream& stream, StreamLink& link)
 {
     std::uint32_t oldId = 0;

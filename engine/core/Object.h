@@ -82,7 +82,7 @@ public:
     virtual void VisitOwned(const std::function<void(const Object*)>& visit) const;
 
     void AcquireRef() { ++m_refs; }
-    void ReleaseRef() { if (m_refs-- == 1) delete this; }
+    void ReleaseRef() { if (m_refs-- == 1) Destroy(this); }
     std::int32_t GetRefCount() const { return m_refs; }
 
     bool IsDerivedFrom(const TypeRecord& type) const { return GetType().IsDerivedFrom(type); }
@@ -113,6 +113,8 @@ protected:
     }
 
 private:
+    static void Destroy(Object* object);
+
     std::int32_t m_refs = 0;
     std::unordered_map<std::int32_t, ParamSlot> m_params;
     std::uint8_t m_flag = 0;

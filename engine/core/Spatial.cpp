@@ -12,6 +12,7 @@
 #include "foundation/AffineDecomposition.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Vesk {
 
@@ -76,7 +77,30 @@ void Spatial::Link(Stream& stream, StreamLink& link)
     Object::Link(stream, link);
     stream.LinkOwned(link, m_effects, *this);
     for (Pointer<RenderState>& entry : m_states) stream.LinkOwned(link, entry, *this);
-    std::erase(m_states, nullptr);
+}
+
+// Entries that did not resolve, or closed a cycle, go once the load has dropped its cycles.
+void Spatial::AfterLink() { std::erase(m_states, nullptr); }
+
+bool Spatial::DepthsWithinLimit(const std::vector<Object*>& objects)
+{
+    std::unordered_map<const Spatial*, std::int32_t> depths;
+    std::vector<const Spatial*> path;
+    for (Object* object : objects) {
+        std::int32_t depth = 0;
+        for (const Spatial* s = As<Spatial>(object); s; s = s->m_parent) {
+            if (auto known = depths.find(s); known != depths.end()) {
+                depth = known->second;
+                break;
+            }
+            path.push_back(s);
+        }
+        for (; !path.empty(); path.pop_back()) {
+            if (++depth > kMaxDepth) return false;
+            depths.emplace(path.back(), depth);
+        }
+    }
+    return true;
 }
 
 bool Spatial::Register(Stream& stream)

@@ -54,6 +54,7 @@ public:
 
     void Load(Stream& stream, StreamLink& link) override;
     void Link(Stream& stream, StreamLink& link) override;
+    void AfterLink() override;
     bool Register(Stream& stream) override;
     void Save(Stream& stream) const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
@@ -110,6 +111,12 @@ public:
     void BuildOffsetWorldMatrix(Matrix4& out) const;
     // The polar decomposition of the world matrix, when it is not current.
     void UpdateWorldParts();
+
+    // The update, the draw and the other passes recurse once per level of the hierarchy: a loaded
+    // scene deeper than this fails to load rather than overflow the stack at its first update.
+    static constexpr std::int32_t kMaxDepth = 10000;
+    // False when a spatial among the objects lies more than kMaxDepth levels deep.
+    static bool DepthsWithinLimit(const std::vector<Object*>& objects);
 
     Spatial* GetParent() const { return m_parent; }
     void SetParent(Spatial* parent) { m_parent = parent; }

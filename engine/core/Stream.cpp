@@ -2,6 +2,7 @@
 
 #include "engine/core/Controller.h"
 #include "engine/core/FactoryMap.h"
+#include "engine/core/Spatial.h"
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
 
@@ -41,8 +42,14 @@ Object* Stream::GetObjectAt(std::int32_t index) const
 
 // ---------------------------------------------------------------- traversal
 
+// A Register that calls another object's Register directly queues that object like a reference,
+// so the order is the same as if the call had run there.
 bool Stream::RegisterObject(Object* object)
 {
+    if (object != m_registering) {
+        RegisterRef(object);
+        return false;
+    }
     auto [it, added] = m_registered.try_emplace(object, static_cast<std::uint32_t>(m_ordered.size()));
     if (added) m_ordered.push_back(object);
     return added;
@@ -51,7 +58,19 @@ bool Stream::RegisterObject(Object* object)
 void Stream::RegisterGraph()
 {
     EndTraversal();
-    for (const Pointer<Object>& object : m_topLevel) object->Register(*this);
+    for (const Pointer<Object>& root : m_topLevel) {
+        m_work.push_back(root.Get());
+        while (!m_work.empty()) {
+            Object* object = m_work.back();
+            m_work.pop_back();
+            if (m_registered.count(object)) continue;
+            m_registering = object;
+            object->Register(*this);
+            m_registering = nullptr;
+            m_work.insert(m_work.end(), m_refs.rbegin(), m_refs.rend());  // the first reference next
+            m_refs.clear();
+        }
+    }
 }
 
 void Stream::EndTraversal()
@@ -259,11 +278,12 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
             link->GetObject()->Link(*this, *link);
             loadedObjects.push_back(link->GetObject());
         }
+        DropCycles();
         Controller::DropUnlistedBackLinks(loadedObjects);
         for (Object* object : loadedObjects) object->AfterLink();
-    } else {
-        Clear();  // a failed load is no scene; the links free what was read
+        loaded = Spatial::DepthsWithinLimit(loadedObjects);
     }
+    if (!loaded) Clear();  // a failed load is no scene; the links free what was read
     EndLoad();
     return loaded;
 }
@@ -285,6 +305,7 @@ bool Stream::LoadRecord()
 
 void Stream::EndLoad()
 {
+    m_owned.clear();
     m_linkMap.clear();
     m_links.clear();
     EndTraversal();
@@ -308,19 +329,65 @@ Object* Stream::Find(std::uint32_t oldId) const
     return it == m_linkMap.end() ? nullptr : it->second->GetObject();
 }
 
-bool Stream::Owns(const Object& from, const Object& target)
+void Stream::NoteOwned(StreamLink& owner, const Object* target, std::function<void()> drop)
 {
-    std::vector<const Object*> work{&from};
-    std::unordered_set<const Object*> seen{&from};
-    while (!work.empty()) {
-        const Object* object = work.back();
-        work.pop_back();
-        if (object == &target) return true;
-        object->VisitOwned([&](const Object* owned) {
-            if (owned && seen.insert(owned).second) work.push_back(owned);
-        });
+    m_owned.push_back({target, std::move(drop), 0});
+    const auto record = static_cast<std::uint32_t>(m_owned.size());
+    if (owner.m_lastOwned) m_owned[owner.m_lastOwned - 1].next = record;
+    else owner.m_firstOwned = record;
+    owner.m_lastOwned = record;
+}
+
+void Stream::DropOwned(StreamLink& owner, const Object* target)
+{
+    for (std::uint32_t r = owner.m_firstOwned; r; r = m_owned[r - 1].next) {
+        OwnedLink& owned = m_owned[r - 1];
+        if (owned.target == target && owned.drop) std::exchange(owned.drop, nullptr)();
     }
-    return false;
+}
+
+// One depth-first walk over the counted links of the whole load, from the top-level objects
+// first: a link to an object on the walk's own path closes a cycle and is dropped. Each object
+// and link is met once, where a check at every link would walk what its target owns.
+void Stream::DropCycles()
+{
+    enum : std::uint8_t { kUnwalked, kOnPath, kDone };
+    std::unordered_map<const Object*, StreamLink*> links;
+    links.reserve(m_links.size());
+    for (const auto& link : m_links) links.emplace(link->GetObject(), link.get());
+    struct Step {
+        StreamLink* link;
+        std::size_t first, next, end;  // its targets in `targets`
+    };
+    std::vector<Step> path;
+    std::vector<const Object*> targets;
+    auto enter = [&](StreamLink& link) {
+        link.m_walk = kOnPath;
+        const std::size_t first = targets.size();
+        link.GetObject()->VisitOwned([&](const Object* target) { if (target) targets.push_back(target); });
+        path.push_back({&link, first, first, targets.size()});
+    };
+    auto walkFrom = [&](StreamLink& root) {
+        if (root.m_walk != kUnwalked) return;
+        enter(root);
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next == step.end) {
+                step.link->m_walk = kDone;
+                targets.resize(step.first);
+                path.pop_back();
+                continue;
+            }
+            const Object* target = targets[step.next++];
+            auto found = links.find(target);
+            if (found == links.end()) continue;  // made outside this load: it links to none of it
+            if (found->second->m_walk == kOnPath) DropOwned(*step.link, target);
+            else if (found->second->m_walk == kUnwalked) enter(*found->second);
+        }
+    };
+    for (const Pointer<Object>& object : m_topLevel)
+        if (auto found = links.find(object.Get()); found != links.end()) walkFrom(*found->second);
+    for (const auto& link : m_links) walkFrom(*link);
 }
 
 bool Stream::ReadRaw(void* out, std::size_t count)

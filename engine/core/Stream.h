@@ -21,6 +21,7 @@
 #include "foundation/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,9 +44,14 @@ public:
     std::uint32_t NextId() { return m_next < m_ids.size() ? m_ids[m_next++] : 0; }
 
 private:
+    friend class Stream;
     Pointer<Object> m_object;  // keeps the new object alive until the link pass is over
     std::vector<std::uint32_t> m_ids;
     std::size_t m_next = 0;
+    // The counted links its Link made: a list through the stream's records (index + 1, 0 = none).
+    std::uint32_t m_firstOwned = 0;
+    std::uint32_t m_lastOwned = 0;
+    std::uint8_t m_walk = 0;  // where the walk that drops cycles stands with the object
 };
 
 class Stream {
@@ -122,20 +128,25 @@ public:
     Object* Find(std::uint32_t oldId) const;
     template <class T>
     T* Resolve(StreamLink& link) { return As<T>(Find(link.NextId())); }
-    // Counted member from the next id: null when missing, of the wrong type, or when the target
-    // already owns `owner` (the link would close a cycle).
+    // Counted member of the link's object from the next id: null when missing or of the wrong
+    // type. Once every object is linked, a link that closes a cycle of counted links is dropped.
     template <class T>
-    void LinkOwned(StreamLink& link, Pointer<T>& member, const Object& owner)
+    void LinkOwned(StreamLink& link, Pointer<T>& member, const Object& /*owner: the link's object*/)
     {
-        T* target = Resolve<T>(link);
-        member = target && !Owns(*target, owner) ? target : nullptr;
+        member = Resolve<T>(link);
+        if (member) NoteOwned(link, member.Get(), [&member] { member = nullptr; });
     }
-    static bool Owns(const Object& from, const Object& target);
+    // A counted link that a Link made itself, and how to undo it should it close a cycle. The
+    // links found are those the objects' VisitOwned lists.
+    void NoteOwned(StreamLink& owner, const Object* target, std::function<void()> drop);
 
-    // ---- Used by the classes' Register: false when the object was registered already.
+    // ---- Used by the classes' Register: false when the object was registered already. The
+    // objects referred to wait in a work list, so a graph of any depth registers without
+    // recursion, in the order of a walk that registers each object and then what it refers to.
     bool RegisterObject(Object* object);
+    void RegisterRef(Object* object) { if (object) m_refs.push_back(object); }
     template <class T>
-    void RegisterRef(const Pointer<T>& ref) { if (ref) ref->Register(*this); }
+    void RegisterRef(const Pointer<T>& ref) { RegisterRef(ref.Get()); }
 
     // ---- Used by the classes' Save.
     void Write(std::int32_t value);
@@ -172,6 +183,8 @@ private:
     template <class Visit>
     void VisitGraph(Visit visit);
     void EndLoad();
+    void DropCycles();
+    void DropOwned(StreamLink& owner, const Object* target);
     bool ReadRaw(void* out, std::size_t count);
     std::uint32_t GetStreamId(const Object* object) const;
 
@@ -182,10 +195,19 @@ private:
     // Saving and walking: registered objects with their index in the ordered list.
     std::unordered_map<const Object*, std::uint32_t> m_registered;
     std::vector<Object*> m_ordered;
+    Object* m_registering = nullptr;  // the object whose Register runs
+    std::vector<Object*> m_refs;      // what it referred to
+    std::vector<Object*> m_work;      // what waits to be registered, next last
 
     // Loading: old id -> link, ascending; the links own the new objects until the link pass ends.
     std::map<std::uint32_t, StreamLink*> m_linkMap;
     std::vector<std::unique_ptr<StreamLink>> m_links;
+    struct OwnedLink {
+        const Object* target;
+        std::function<void()> drop;
+        std::uint32_t next;  // the owner's next record, index + 1
+    };
+    std::vector<OwnedLink> m_owned;
 
     const std::uint8_t* m_in = nullptr;
     std::size_t m_size = 0;
