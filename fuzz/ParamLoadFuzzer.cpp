@@ -13,9 +13,6 @@
 #include "kit/core/Vector3ParamC.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -53,15 +50,8 @@ void read_all(ParamListGroupC& g, int tick)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/param_load_fuzzer_" + std::to_string(getpid()) + ".bin";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
     ChunkReaderC reader(nullptr);
-    if (reader.open(path.c_str(), "", 0) != IO_OK)
+    if (reader.open_memory(data, size, "", 0) != IO_OK)
         return 0;
     ParamListGroupC* g = make_group();
     if (reader.open_chunk() == IO_OK)

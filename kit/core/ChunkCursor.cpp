@@ -47,6 +47,25 @@ size_t ChunkCursor::raw_read(void* buffer, size_t count)
     return n;
 }
 
+int64_t ChunkCursor::limit() const
+{
+    return m_stack.empty() ? static_cast<int64_t>(m_size) : m_stack.back().end;
+}
+
+uint32_t ChunkCursor::get_chunk_left() const
+{
+    if (m_stack.empty()) {
+        return 0;
+    }
+    return static_cast<uint32_t>(std::max<int64_t>(0, m_stack.back().end - static_cast<int64_t>(m_position)));
+}
+
+size_t ChunkCursor::bounded_read(void* buffer, size_t count)
+{
+    int64_t left = std::max<int64_t>(0, limit() - static_cast<int64_t>(m_position));
+    return raw_read(buffer, std::min(count, static_cast<size_t>(left)));
+}
+
 void ChunkCursor::seek_to(int64_t position)
 {
     // Seeks clamp into the block: 0 ... size - 1.
@@ -65,20 +84,22 @@ uint32_t ChunkCursor::open_chunk()
     if (at_end()) {
         return IO_NO_DATA;
     }
+    // A header cut short by its parent's end is as short as one cut by the block's.
     uint8_t header[CHUNK_HEADER_SIZE];
-    if (raw_read(header, sizeof header) != sizeof header) {
+    if (bounded_read(header, sizeof header) != sizeof header) {
         return IO_ERROR;
     }
-    // A size below the header's would seek backwards on skip and walk the same bytes forever; an
-    // end past the parent or the block would let a chunk claim bytes that are not its own.
+    // A size below the header's would seek backwards on skip and walk the same bytes forever.
     uint32_t size = read_le32(header + 8);
-    int64_t end = static_cast<int64_t>(m_position) + int64_t(size) - CHUNK_HEADER_SIZE;
-    int64_t limit = m_stack.empty() ? static_cast<int64_t>(m_size) : m_stack.back().end;
-    if (size < CHUNK_HEADER_SIZE || size > 0x7FFFFFFFu || end > limit) {
+    if (size < CHUNK_HEADER_SIZE || size > 0x7FFFFFFFu) {
         m_status = IO_ERROR;
         return m_status;
     }
-    m_stack.push_back({read_le32(header), read_le32(header + 4), size - CHUNK_HEADER_SIZE, end});
+    // An end past the parent (or the block) is cut back to it: stored documents whose last size
+    // field is too large still load, and no chunk claims bytes that are not its parent's.
+    int64_t end = std::min(static_cast<int64_t>(m_position) + int64_t(size) - CHUNK_HEADER_SIZE, limit());
+    uint32_t data_size = static_cast<uint32_t>(end - static_cast<int64_t>(m_position));
+    m_stack.push_back({read_le32(header), read_le32(header + 4), data_size, end});
     return IO_OK;
 }
 
@@ -115,7 +136,7 @@ uint32_t ChunkCursor::read(void* buffer, uint32_t count)
     if (m_stack.empty()) {
         return IO_NOT_OPEN;
     }
-    if (raw_read(buffer, count) < count) {
+    if (bounded_read(buffer, count) < count) {
         m_status = IO_ERROR;
     }
     return m_status;
@@ -130,7 +151,7 @@ uint32_t ChunkCursor::read_str(char* buffer, uint32_t capacity)
         return IO_NOT_OPEN;
     }
     uint8_t prefix[2];
-    if (raw_read(prefix, 2) < 2) {
+    if (bounded_read(prefix, 2) < 2) {
         m_status = IO_ERROR;
         return m_status;
     }
@@ -139,7 +160,7 @@ uint32_t ChunkCursor::read_str(char* buffer, uint32_t capacity)
         m_status = IO_ERROR;
         return m_status;
     }
-    if (raw_read(buffer, length) < length) {
+    if (bounded_read(buffer, length) < length) {
         m_status = IO_ERROR;
         buffer[0] = '\0';
         return m_status;

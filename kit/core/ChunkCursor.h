@@ -28,6 +28,8 @@ public:
     uint32_t get_chunk_id() const { return m_stack.empty() ? 0 : m_stack.back().id; }
     uint32_t get_chunk_version() const { return m_stack.empty() ? 0 : m_stack.back().version; }
     uint32_t get_chunk_size() const { return m_stack.empty() ? 0 : m_stack.back().data_size; }
+    // Bytes between the read position and the innermost chunk's end; 0 when none is open.
+    uint32_t get_chunk_left() const;
     int32_t get_depth() const { return static_cast<int32_t>(m_stack.size()); }
     uint32_t get_error() const { return m_status; }
     size_t get_size() const { return m_size; }
@@ -44,6 +46,9 @@ private:
 
     // Copies what is there, at most count bytes; returns the count copied.
     size_t raw_read(void* buffer, size_t count);
+    // The same, stopping at the innermost open chunk's end (the block's end when none is open).
+    size_t bounded_read(void* buffer, size_t count);
+    int64_t limit() const;
     void seek_to(int64_t position);
     bool at_end() const { return static_cast<int64_t>(m_position) >= static_cast<int64_t>(m_size) - 1; }
 

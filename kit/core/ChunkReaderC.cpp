@@ -75,6 +75,7 @@ uint32_t ChunkReaderC::open_chunk() { return m_cursor.open_chunk(); }
 uint32_t ChunkReaderC::get_chunk_id() { return m_cursor.get_chunk_id(); }
 uint32_t ChunkReaderC::get_chunk_version() { return m_cursor.get_chunk_version(); }
 uint32_t ChunkReaderC::get_chunk_size() { return m_cursor.get_chunk_size(); }
+uint32_t ChunkReaderC::get_chunk_left() { return m_cursor.get_chunk_left(); }
 int32_t ChunkReaderC::get_depth() { return m_cursor.get_depth(); }
 uint32_t ChunkReaderC::skip_chunk() { return m_cursor.skip_chunk(); }
 uint32_t ChunkReaderC::close_chunk() { return m_cursor.close_chunk(); }

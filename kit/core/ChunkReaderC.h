@@ -29,18 +29,21 @@ public:
     uint32_t open_memory(const void* data, size_t size, const char* signature, int32_t length);
 
     // 0 with a new chunk open; 1 when the innermost open chunk has no further child; 2 at the end of
-    // the data; 5 on a short header or a chunk whose size does not fit where it lies.
+    // the data; 5 on a short header or a size below the header's. A chunk whose end lies past its
+    // parent's (or the data's) is cut back to end there.
     virtual uint32_t open_chunk();
     // Of the innermost open chunk; 0 when none is open. The size excludes the header.
     virtual uint32_t get_chunk_id();
     virtual uint32_t get_chunk_version();
     virtual uint32_t get_chunk_size();
+    // What is left to read of the innermost chunk; counts read from a chunk are checked against it.
+    virtual uint32_t get_chunk_left();
     virtual int32_t get_depth();
     // Moves to the end of the innermost chunk and closes it; 3 when none is open.
     virtual uint32_t skip_chunk();
     // skip_chunk, then the status becomes 1 when that was the end of the data.
     virtual uint32_t close_chunk();
-    // Reads are not bounded by the chunk, only by the data; a short read sets status 5.
+    // Reads stop at the innermost chunk's end: a read that would pass it sets status 5.
     virtual uint32_t read(void* buffer, uint32_t count);
     // A uint16 length, the bytes, then a NUL is stored. capacity counts the NUL; a string that
     // does not fit sets status 5 and nothing past the buffer is written.

@@ -16,7 +16,7 @@ uint32_t write_floats(ChunkWriterC* w, const float* v, int n)
     return status;
 }
 
-ChunkBody::ChunkBody(ChunkReaderC* reader) : reader_(reader), remaining_(reader->get_chunk_size()) {}
+ChunkBody::ChunkBody(ChunkReaderC* reader) : reader_(reader), remaining_(reader->get_chunk_left()) {}
 
 bool ChunkBody::bytes(void* out, uint32_t n)
 {

@@ -32,8 +32,8 @@ uint32_t SegmentListC::load(ChunkReaderC* reader)
     if (result == IO_OK) {
         result = reader->read_i32(count);
     }
-    // A count the chunk cannot hold is corrupt data, not a reason to allocate.
-    if (result == IO_OK && (count < 0 || uint64_t(count) * 8 > reader->get_chunk_size())) {
+    // A count the rest of the chunk cannot hold is corrupt data, not a reason to allocate.
+    if (result == IO_OK && (count < 0 || uint64_t(count) * 8 > reader->get_chunk_left())) {
         return IO_ERROR;
     }
     for (int32_t i = 0; i < count && result == IO_OK; ++i) {

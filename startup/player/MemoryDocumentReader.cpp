@@ -4,8 +4,6 @@ MemoryDocumentReader::MemoryDocumentReader(PluginRegistryC* registry) : ChunkRea
 
 MemoryDocumentReader::~MemoryDocumentReader() = default;
 
-uint32_t MemoryDocumentReader::open(const char*, const char*, int32_t) { return IO_NOT_OPEN; }
-
 uint32_t MemoryDocumentReader::OpenMemory(const void* data, int32_t size, const char* signature, int32_t length)
 {
     if (size < 0 || length < 0) {

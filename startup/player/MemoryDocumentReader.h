@@ -13,8 +13,7 @@ public:
     explicit MemoryDocumentReader(PluginRegistryC* registry);
     ~MemoryDocumentReader() override;
 
-    // Files are the kit reader's business; this reader only reads memory.
-    uint32_t open(const char* path, const char* signature, int32_t length) override;
+    // A path given to open is read as the kit's reader reads it.
 
     // 0, or 6 (and the block forgotten) when the block does not start with the signature.
     uint32_t OpenMemory(const void* data, int32_t size, const char* signature, int32_t length);

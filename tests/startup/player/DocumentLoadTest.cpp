@@ -1,5 +1,6 @@
 #include "kit/core/CompositionC.h"
 #include "kit/core/DeviceSetC.h"
+#include "kit/core/DocumentFormat.h"
 #include "kit/core/DocumentWriterC.h"
 #include "kit/core/EffectLayerC.h"
 #include "kit/core/FileHandleC.h"
@@ -51,6 +52,38 @@ void write_file(DocumentWriterC& w, const char* name, int32_t ref_index = FakeIm
 FakeImporter* importer_at(DemoPlayer& p, int32_t i)
 {
     return dynamic_cast<FakeImporter*>(p.GetFileList()->get(i)->get_importable());
+}
+
+// A layer whose segment list claims `count` pairs but holds one, followed by a chunk of its layer.
+std::vector<uint8_t> segment_doc(int32_t count)
+{
+    return doc([count](DocumentWriterC& w) {
+        ChunkWriterC* c = w.get_chunk_writer();
+        c->begin_chunk(DOCUMENT_CHUNK_COMPOSITION, DOCUMENT_VERSION_NEWEST);
+        c->begin_chunk(0x2200, 1);  // a layer
+        c->begin_chunk(0x2210, 1);  // its name, flags and segments
+        c->write_str("");
+        c->write_u32(0);
+        c->write_i32(0);
+        c->write_i32(count);
+        c->write_i32(10);
+        c->write_i32(20);
+        c->end_chunk();
+        c->begin_chunk(0x2299, 1);
+        c->end_chunk();
+        c->end_chunk();
+        c->end_chunk();
+    });
+}
+
+// The last chunk's size field says more than the document holds.
+std::vector<uint8_t> oversized_last_chunk()
+{
+    std::vector<uint8_t> bytes = doc([](DocumentWriterC& w) { w.write_music("song.mp3"); });
+    const size_t size_field = bytes.size() - (12 + 2 + 8) + 8;
+    bytes[size_field] = 0xE8;  // 1000
+    bytes[size_field + 1] = 0x03;
+    return bytes;
 }
 
 FileHandleC* const UNTOUCHED = reinterpret_cast<FileHandleC*>(uintptr_t(0xBAD));
@@ -194,6 +227,16 @@ std::vector<LoadCase> cases()
          {NO_DEVICE, std::string(FAILED) + "Following error occured:\nLoad Doc: FileHandle patching failed.\n"
                                            "Load Doc: Could not initialise graphics device.\n"},
          nullptr, false},
+        // Stored documents may end with a size field too large: the chunk ends with the block.
+        {"LastChunkPastTheEndStillLoads", oversized_last_chunk, 0, {},
+         [](DemoPlayer& p) { EXPECT_EQ(p.GetMusicFileName(), "song.mp3"); }},
+        {"SegmentListHoldingWhatItClaims", [] { return segment_doc(1); }, 0, {},
+         [](DemoPlayer& p) {
+             ASSERT_EQ(p.GetComposition()->get_layer_count(), 1);
+             const auto& segments = p.GetComposition()->get_layer(0)->get_segments()->get_segment_list();
+             EXPECT_EQ(segments, (std::vector<SegmentListC::Segment>{{10, 20}}));
+         }},
+        {"SegmentListClaimingMorePairsThanItHolds", [] { return segment_doc(2); }, 5, {FAILED}},
         {"WrongSignature", [] { return DocumentBytes().raw("VOVAV|DUZODUDX").bytes(); }, 6,
          {"File is in wrong format."}},
         {"ShortSignature", [] { return DocumentBytes().raw("VOVAV").bytes(); }, 6, {"File is in wrong format."}},

@@ -68,21 +68,34 @@ std::vector<ReaderCase> cases()
         {"ShortReadIsSticky", sig().header(1, 0, 16).u32(5), 0,
          {{O::OpenChunk, 0}, {O::Read, 5, 8}, {O::Status, 5}, {O::OpenChunk, 5}, {O::CloseChunk, 5},
           {O::SkipChunk, 5}, {O::Read, 5, 1}}},
-        {"ReadsRunPastTheChunkIntoTheNext", sig().header(1, 0, 12).header(2, 0, 12), 0,
-         {{O::OpenChunk, 0}, {O::Read, 0, 12}, {O::OpenChunk, 1}, {O::CloseChunk, 0}, {O::OpenChunk, 0},
-          {O::ChunkId, 2}}},
+        {"ReadsStopAtTheChunksEnd", sig().header(1, 0, 16).u32(5).header(2, 0, 12), 0,
+         {{O::OpenChunk, 0}, {O::Read, 5, 8}, {O::Status, 5}}},
+        {"StringsStopAtTheChunksEnd", sig().header(1, 0, 16).u16(4).raw("ab").header(2, 0, 12), 0,
+         {{O::OpenChunk, 0}, {O::ReadStr, 5, 64}, {O::Status, 5}}},
+        {"ChildReadsStopAtTheChildsEnd", sig().header(1, 0, 32).header(2, 0, 16).u32(5).u32(6), 0,
+         {{O::OpenChunk, 0}, {O::OpenChunk, 0}, {O::Read, 0, 4}, {O::Read, 5, 4}, {O::Status, 5}}},
         {"TruncatedHeaderLeavesStatus", sig().u32(1).u32(0), 0, {{O::OpenChunk, 5}, {O::Status, 0}}},
         // Sizes that would walk backwards, loop, or claim bytes that are not the chunk's own.
         {"SizeBelowHeader", sig().header(1, 0, 4).fill(8), 0, {{O::OpenChunk, 5}, {O::Status, 5}, {O::OpenChunk, 5}}},
         {"SizeZero", sig().header(1, 0, 0).fill(8), 0, {{O::OpenChunk, 5}, {O::Status, 5}}},
         {"NegativeSize", sig().header(1, 0, 0xFFFFFFF0).fill(8), 0, {{O::OpenChunk, 5}, {O::Status, 5}}},
-        {"ChunkEndsPastTheBlock", sig().header(1, 0, 40).fill(8), 0, {{O::OpenChunk, 5}, {O::Status, 5}}},
-        {"ChildEndsPastItsParent", sig().header(1, 0, 24).header(2, 0, 20).fill(8), 0,
-         {{O::OpenChunk, 0}, {O::OpenChunk, 5}, {O::Status, 5}}},
+        // An end past the parent or the block is cut back to it; nothing outside it is read.
+        {"ChunkEndingPastTheBlockEndsWithIt", sig().header(1, 0, 40).u32(7).u32(8), 0,
+         {{O::OpenChunk, 0}, {O::ChunkSize, 8}, {O::Read, 0, 8}, {O::Read, 5, 1}}},
+        {"LastChunkTooLargeStillCloses", sig().header(1, 0, 40).u32(7).u32(8), 0,
+         {{O::OpenChunk, 0}, {O::Read, 0, 4}, {O::CloseChunk, 0}, {O::Status, 1}}},
+        {"ChildEndingPastItsParentEndsWithIt", sig().header(1, 0, 28).header(2, 0, 40).u32(7).header(3, 0, 12), 0,
+         {{O::OpenChunk, 0}, {O::OpenChunk, 0}, {O::ChunkSize, 4}, {O::Read, 0, 4}, {O::Read, 5, 4}}},
+        {"SiblingAfterAClampedChildIsFound", sig().header(1, 0, 28).header(2, 0, 40).u32(7).header(3, 0, 12), 0,
+         {{O::OpenChunk, 0}, {O::OpenChunk, 0}, {O::CloseChunk, 0}, {O::OpenChunk, 1}, {O::CloseChunk, 0},
+          {O::OpenChunk, 0}, {O::ChunkId, 3}, {O::Status, 0}}},
+        {"ChildHeaderCutByItsParent", sig().header(1, 0, 20).header(2, 0, 12).header(3, 0, 12), 0,
+         {{O::OpenChunk, 0}, {O::OpenChunk, 5}, {O::Status, 0}, {O::Depth, 1}, {O::CloseChunk, 0}, {O::Depth, 0}}},
     };
 }
 
-enum class Source { Memory, File };
+// The memory reader, the kit's file reader, and the memory reader given a path.
+enum class Source { Memory, File, MemoryReaderPath };
 
 class DocumentReaderTest : public ::testing::TestWithParam<Source>
 {
@@ -97,7 +110,9 @@ protected:
         }
         m_path = test_support::UniqueTempPath("reader-case.bin");
         std::ofstream(m_path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        auto reader = std::make_unique<ChunkReaderC>(nullptr);
+        std::unique_ptr<ChunkReaderC> reader = GetParam() == Source::File
+                                                   ? std::make_unique<ChunkReaderC>(nullptr)
+                                                   : std::make_unique<MemoryDocumentReader>(nullptr);
         result = reader->open(m_path.c_str(), SIG, SIG_LEN);
         return reader;
     }
@@ -156,8 +171,14 @@ TEST_P(DocumentReaderTest, Cases)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothReaders, DocumentReaderTest, ::testing::Values(Source::Memory, Source::File),
-                         [](const auto& info) { return info.param == Source::Memory ? "Memory" : "File"; });
+std::string SourceName(const ::testing::TestParamInfo<Source>& info)
+{
+    const char* const names[] = {"Memory", "File", "MemoryReaderPath"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllReaders, DocumentReaderTest,
+                         ::testing::Values(Source::Memory, Source::File, Source::MemoryReaderPath), SourceName);
 
 TEST(MemoryDocumentReader, PatchesErrorsAndFactory)
 {
