@@ -12,6 +12,8 @@ inline constexpr const char* kMusicType = "MP3";
 inline constexpr const char* kBitmapType = "BITMAP";
 inline constexpr const char* kDemoFile = "demo.dmo";
 inline constexpr const char* kMusicFile = "music.mp3";
+// The player's own modules, in export order: the audio module, then the two stock modules.
+inline constexpr const char* kModuleFiles[] = {"fmod.so", "blurplugin.so", "plasma.so"};
 
 // The folder the exports go to: that of the path the program was started by, or the program's
 // own folder when it was started by a bare name (found through PATH). Ends in '/'.

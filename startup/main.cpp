@@ -22,9 +22,8 @@
 
 namespace {
 
-constexpr const char* kModules[] = {"fmod.so", "blurplugin.so", "plasma.so"};
-constexpr const char* kFmodModule = "fmod.so";
-constexpr const char* kStockModules[] = {"blurplugin.so", "plasma.so"};
+constexpr const char* kFmodModule = kModuleFiles[0];
+constexpr const char* kStockModules[] = {kModuleFiles[1], kModuleFiles[2]};
 
 struct Bytes {
     const void* data = nullptr;
@@ -61,6 +60,7 @@ void LoadFmod(StartMode mode)
         module = platform::LoadModuleByName(kFmodModule);
         if (!module)
             FatalError("fmod.so failed to be loaded.", 1);
+        KeepModuleLoaded(module);
         ExitUnlessFmodBound(BindFmodFromModule(module));
         return;
     }
@@ -69,6 +69,7 @@ void LoadFmod(StartMode mode)
         module = platform::LoadModuleFromMemory(image.data, image.size);
     if (!module)
         FatalError("fmod.so failed to be loaded.", 1);
+    KeepModuleLoaded(module);
     ExitUnlessFmodBound(BindFmodFromMemory(module));
 }
 
@@ -77,7 +78,11 @@ void LoadShow(DemoPlayer& player, StartMode mode)
     if (MediaFromDisk(mode)) {
         if (!ReadWholeFile(kMusicFile, g_music_file))
             FatalError("loading music failed.", 10);
-        player.SetMusicData(g_music_file.data(), static_cast<int32_t>(g_music_file.size()));
+        // A file of 0 bytes is still a block, opened from memory (and failing there), never
+        // a reason to open the music by the document's name instead.
+        static const unsigned char kNoBytes = 0;
+        const void* music = g_music_file.empty() ? &kNoBytes : g_music_file.data();
+        player.SetMusicData(music, static_cast<int32_t>(g_music_file.size()));
         if (player.LoadDocument(kDemoFile) != 0)
             FatalError("loading demo failed.", 10);
         return;
@@ -135,7 +140,7 @@ int main(int argc, char** argv)
     switch (line.mode) {
     case StartMode::ExportModules:
     case StartMode::ExportAll:
-        for (const char* name : kModules)
+        for (const char* name : kModuleFiles)
             ExportModule(program, name);
         if (line.mode == StartMode::ExportModules)
             return 0;

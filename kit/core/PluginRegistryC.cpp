@@ -1,6 +1,7 @@
 #include "kit/core/PluginRegistryC.h"
 
 #include "kit/core/ClassDescC.h"
+#include "platform/ExecutablePath.h"
 #include "platform/ModuleLoader.h"
 
 #include <algorithm>
@@ -12,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The "*.so" files of a folder in name order; false when the folder cannot be read.
-bool list_modules(const fs::path& folder, std::vector<std::string>& paths)
+// The "*.so" files of a folder in name order, less the skipped names; false when the folder
+// cannot be read.
+bool list_modules(const fs::path& folder, const std::vector<std::string>& skipped, std::vector<std::string>& paths)
 {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -25,7 +27,8 @@ bool list_modules(const fs::path& folder, std::vector<std::string>& paths)
             return false;
         }
         const fs::path& path = it->path();
-        if (path.extension() == ".so" && it->is_regular_file(ec)) {
+        if (path.extension() == ".so" && it->is_regular_file(ec) &&
+            std::find(skipped.begin(), skipped.end(), path.filename().string()) == skipped.end()) {
             paths.push_back(path.string());
         }
     }
@@ -50,12 +53,14 @@ void PluginRegistryC::add_internal_class(const PluginClass::ClassDescC* desc)
     }
 }
 
-int32_t PluginRegistryC::load_plugins(const char* folder)
+int32_t PluginRegistryC::load_plugins(const char* folder, const std::vector<std::string>& skipped)
 {
     std::vector<std::string> paths;
-    if (folder == nullptr || !list_modules(folder, paths)) {
+    if (folder == nullptr || !list_modules(folder, skipped, paths)) {
+        // A file in whatever folder the user stands in must not become code.
         paths.clear();
-        if (!list_modules(".", paths)) {
+        const std::string own = platform::ExecutableDirectory();
+        if (own.empty() || !list_modules(own, skipped, paths)) {
             return 0;
         }
     }

@@ -3,6 +3,7 @@
 #include "kit/core/ClassKeyC.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class PluginObjectC;
@@ -24,9 +25,10 @@ public:
     void add_internal_class(const PluginClass::ClassDescC* desc);
 
     // Loads every "*.so" module in folder whose get_api_version is 7 and registers all its classes;
-    // when the folder cannot be read the current directory is searched instead. The current
-    // directory itself is never changed. Returns the number of modules kept.
-    int32_t load_plugins(const char* folder);
+    // when the folder cannot be read the program's own folder is searched instead, never the
+    // current directory, which is not changed either. Files named in `skipped` (the player's own
+    // modules) are not loaded. Returns the number of modules kept.
+    int32_t load_plugins(const char* folder, const std::vector<std::string>& skipped = {});
 
     // A new object of the class, or null when it is unknown or cannot be made.
     PluginObjectC* create_instance(ClassKeyC id) const;

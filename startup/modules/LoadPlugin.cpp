@@ -29,10 +29,8 @@ void RegisterClasses(const char* name, platform::Module* module, const ClassDesc
     auto count = platform::GetModuleFunction<GetClassDescCountFn>(module, "get_classdesc_count");
     if (!descriptor || !count)
         FailToLoad(name, "get_classdesc or get_classdesc_count is not exported");
-    // The descriptors live in the module, so it is never unloaded; kept here so leak checkers
-    // still see it.
-    static auto* resident = new std::vector<platform::Module*>;
-    resident->push_back(module);
+    // The descriptors live in the module, so it is never unloaded.
+    KeepModuleLoaded(module);
     // The count is asked anew before every step.
     for (int32_t i = 0; i < count(); ++i) {
         if (const PluginClass::ClassDescC* desc = descriptor(i))
@@ -41,6 +39,13 @@ void RegisterClasses(const char* name, platform::Module* module, const ClassDesc
 }
 
 } // namespace
+
+void KeepModuleLoaded(platform::Module* module)
+{
+    static auto* resident = new std::vector<platform::Module*>;
+    if (module)
+        resident->push_back(module);
+}
 
 void LoadPluginResource(const char* name, const ClassDescSinkC& registerClass)
 {

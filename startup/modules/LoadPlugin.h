@@ -4,6 +4,14 @@
 
 #include <functional>
 
+namespace platform {
+struct Module;
+}
+
+// Keeps a module loaded until the process ends, held where leak checkers still see it: its code
+// and data are reached until then (descriptors, entry points, the audio module's threads).
+void KeepModuleLoaded(platform::Module* module);
+
 // Takes each class descriptor a stock module registers (DemoPlayer::RegisterClassDesc).
 using ClassDescSinkC = std::function<void(const PluginClass::ClassDescC*)>;
 

@@ -9,7 +9,9 @@
 #include "kit/core/ImportableC.h"
 #include "kit/core/StockClasses.h"
 #include "kit/core/TimeBaseC.h"
+#include "startup/ResourceFiles.h"
 
+#include <iterator>
 #include <new>
 
 void* g_instance_handle = nullptr;
@@ -42,7 +44,9 @@ void DemoPlayer::RegisterClassDesc(const PluginClass::ClassDescC* desc)
 
 void DemoPlayer::LoadPluginFolder(const char* folder)
 {
-    m_registry.load_plugins(folder);
+    // The player's own modules are loaded by name where they belong; as plug-ins their classes
+    // would register twice.
+    m_registry.load_plugins(folder, {std::begin(kModuleFiles), std::end(kModuleFiles)});
 }
 
 bool DemoPlayer::Init(void* instance, bool fullscreen)

@@ -47,7 +47,7 @@ TEST(PluginRegistry, FirstRegisteredOfAnIdWins)
 }
 
 // A folder of modules: one of the kit's interface version, one older, one that is no module at
-// all, and a file of another kind.
+// all, a file of another kind, and one under the name of one of the player's own modules.
 class PluginFolder : public ::testing::Test
 {
 protected:
@@ -59,6 +59,9 @@ protected:
         fs::copy_file(KIT_TEST_MODULE_V6, m_root / "plugins" / "older.so");
         std::ofstream(m_root / "plugins" / "broken.so") << "not a module";
         fs::copy_file(KIT_TEST_MODULE_V7, m_root / "plugins" / "current.so.txt");
+        fs::copy_file(KIT_TEST_MODULE_ELSEWHERE, m_root / "plugins" / "fmod.so");
+        // The current directory holds a module too; it is never searched.
+        fs::copy_file(KIT_TEST_MODULE_ELSEWHERE, m_root / "here.so");
         m_cwd = fs::current_path();
         fs::current_path(m_root);
     }
@@ -72,25 +75,40 @@ protected:
     fs::path m_cwd;
 };
 
-TEST_F(PluginFolder, KeepsOnlyModulesOfTheKitsVersion)
-{
-    PluginRegistryC registry;
-    EXPECT_EQ(registry.load_plugins("plugins"), 1);
-    EXPECT_EQ(fs::current_path(), m_root);
-    EXPECT_EQ(registry.get_module_count(), 1);
-    ASSERT_EQ(registry.get_class_count(), 2);
-    EXPECT_NE(registry.find_class(ClassKeyC(0x7E570007, 1)), nullptr);
-    EXPECT_NE(registry.find_class(ClassKeyC(0x7E570007, 2)), nullptr);
-    EXPECT_EQ(registry.find_class(ClassKeyC(0x7E570006, 1)), nullptr);
-}
+constexpr uint32_t CURRENT = 0x7E570007;   // the kit's version, in "plugins" and the program's folder
+constexpr uint32_t OLDER = 0x7E570006;     // an older version
+constexpr uint32_t PLAYERS = 0x7E5700AA;   // "plasma.so" in the program's folder
+constexpr uint32_t ELSEWHERE = 0x7E5700C0; // "fmod.so" in "plugins", "here.so" in the current folder
 
-TEST_F(PluginFolder, FallsBackToTheCurrentDirectory)
+TEST_F(PluginFolder, LoadsTheKitsVersionSkippingThePlayersModules)
 {
-    fs::copy_file(KIT_TEST_MODULE_V7, m_root / "here.so");
-    PluginRegistryC registry;
-    EXPECT_EQ(registry.load_plugins("no-such-folder"), 1);
-    EXPECT_EQ(fs::current_path(), m_root);
-    EXPECT_NE(registry.find_class(ClassKeyC(0x7E570007, 1)), nullptr);
+    const std::vector<std::string> players = {"fmod.so", "blurplugin.so", "plasma.so"};
+    const struct {
+        const char* folder;
+        bool skip;
+        std::vector<uint32_t> found;
+        std::vector<uint32_t> not_found;
+    } cases[] = {
+        {"plugins", true, {CURRENT}, {OLDER, PLAYERS, ELSEWHERE}},
+        {"plugins", false, {CURRENT, ELSEWHERE}, {OLDER}},
+        // No such folder: the program's own folder, never the current one.
+        {"no-such-folder", true, {CURRENT}, {OLDER, PLAYERS, ELSEWHERE}},
+        {"no-such-folder", false, {CURRENT, PLAYERS}, {OLDER, ELSEWHERE}},
+        {nullptr, true, {CURRENT}, {OLDER, PLAYERS, ELSEWHERE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.folder ? c.folder : "(null)") + (c.skip ? ", skipping" : ""));
+        PluginRegistryC registry;
+        const int32_t kept = int32_t(c.found.size());
+        EXPECT_EQ(registry.load_plugins(c.folder, c.skip ? players : std::vector<std::string>{}), kept);
+        EXPECT_EQ(fs::current_path(), m_root);
+        EXPECT_EQ(registry.get_module_count(), kept);
+        EXPECT_EQ(registry.get_class_count(), 2 * kept);
+        for (uint32_t a : c.found)
+            EXPECT_NE(registry.find_class(ClassKeyC(a, 1)), nullptr) << std::hex << a;
+        for (uint32_t a : c.not_found)
+            EXPECT_EQ(registry.find_class(ClassKeyC(a, 1)), nullptr) << std::hex << a;
+    }
 }
 
 } // namespace
