@@ -26,6 +26,6 @@ void FatalError(const char* text, int code)
     std::function<void()> shutdown = std::exchange(Shutdown(), nullptr);
     if (shutdown)
         shutdown();
-    platform::ShowMessageBox("Fatal Error", text ? text : "");
+    platform::ShowMessageBox("Fatal Error", text ? text : "", platform::MessageBoxIcon::Warning);
     std::exit(code);
 }

@@ -43,7 +43,7 @@ std::vector<unsigned char> g_music_file;
 // Ends with 0 unless the viewer chose "play".
 bool AskForScreenMode()
 {
-    if (!platform::InitDisplay())
+    if (!platform::InitDisplay() || !platform::DisplayIsSeen())
         FatalError("The settings dialog cannot be shown: no display could be reached.", 1);
     const Bytes picture = Resource(kBitmapType, "256");
     SettingsDialogProc proc(g_startup, GD_WEB_ADDRESS, [](const char* address) { platform::OpenWebPage(address); });

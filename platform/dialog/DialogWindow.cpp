@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -91,6 +92,20 @@ bool InitDisplay()
     // Why, for whoever reads standard error; the caller says what it means for the program.
     std::fprintf(stderr, "display: %s\n", SDL_GetError());
     return false;
+}
+
+bool DisplayIsSeen()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver)
+        return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(driver, unseen) == 0) {
+            std::fprintf(stderr, "display: SDL's %s driver shows no window\n", driver);
+            return false;
+        }
+    }
+    return true;
 }
 
 struct ModelessDialog::Window {

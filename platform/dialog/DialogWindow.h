@@ -10,6 +10,11 @@ namespace platform {
 // Dialogs and the show's window share it.
 bool InitDisplay();
 
+// True when the display brought up shows its windows on a screen. SDL falls back to drivers that
+// draw nowhere (offscreen, dummy) when no server can be reached; a dialog there would wait for an
+// answer nobody can give.
+bool DisplayIsSeen();
+
 // Shows the dialog and runs it until its procedure ends it; returns the result it ended with, or
 // -1 when the dialog's window cannot be made.
 int RunModalDialog(const DialogTemplate& dialog, DialogProc& proc);

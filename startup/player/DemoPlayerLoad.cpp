@@ -84,8 +84,9 @@ int32_t DemoPlayer::LoadDocumentFromMemory(const void* bytes, int32_t size)
 int32_t DemoPlayer::FinishLoad(ChunkReaderC* reader, uint32_t open_result)
 {
     if (open_result != IO_OK) {
-        platform::ShowMessageBox(LOAD_ERROR, open_result == IO_WRONG_SIGNATURE ? "File is in wrong format."
-                                                                               : "Cannot open file for input.");
+        platform::ShowMessageBox(LOAD_ERROR,
+                                 open_result == IO_WRONG_SIGNATURE ? "File is in wrong format." : "Cannot open file for input.",
+                                 platform::MessageBoxIcon::Error);
         return static_cast<int32_t>(open_result);
     }
     int32_t result = ReadDocument(reader);
@@ -100,7 +101,7 @@ int32_t DemoPlayer::FinishLoad(ChunkReaderC* reader, uint32_t open_result)
             text += "\n";
         }
     }
-    platform::ShowMessageBox(LOAD_ERROR, text.c_str());
+    platform::ShowMessageBox(LOAD_ERROR, text.c_str(), platform::MessageBoxIcon::Error);
     return result;
 }
 
@@ -181,7 +182,7 @@ int32_t DemoPlayer::ReadDocument(ChunkReaderC* reader)
         return 0;
     }
     auto* device = create_as<DeviceDriverC>(factory, OPENGL_DEVICE_CLASS_ID);
-    platform::ShowMessageBox(LOAD_ERROR, "No default device driver.");
+    platform::ShowMessageBox(LOAD_ERROR, "No default device driver.", platform::MessageBoxIcon::Error);
     if (device != nullptr) {
         m_device_set->add(device);
     } else {

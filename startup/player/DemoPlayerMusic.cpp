@@ -73,7 +73,7 @@ bool MusicPlaying()
 bool DemoPlayer::InitMusic()
 {
     if (!FSOUND_Init(kMixRate, kSoftwareChannels, 0)) {
-        platform::ShowMessageBox("FMOD Error", FmodErrorText(FSOUND_GetError()));
+        platform::ShowMessageBox("FMOD Error", FmodErrorText(FSOUND_GetError()), platform::MessageBoxIcon::Error);
         return false;
     }
     g_fmod_initialised = true;

@@ -86,12 +86,14 @@ int32_t DemoPlayer::Run()
             }
             if (!device->init(g_instance_handle, nullptr, DEVICE_CHILD_ID, DEVICE_MODE_FULLSCREEN, m_fullscreen_width,
                               m_fullscreen_height, depth, &m_document_init)) {
-                platform::ShowMessageBox("Error", "Could not initialise graphics device (init fullscreen).");
+                platform::ShowMessageBox("Error", "Could not initialise graphics device (init fullscreen).",
+                                         platform::MessageBoxIcon::None);
                 return -1;
             }
         } else if (!device->init(g_instance_handle, nullptr, DEVICE_CHILD_ID, DEVICE_MODE_WINDOWED, width, height,
                                  depth, &m_document_init)) {
-            platform::ShowMessageBox("Error", "Could not initialise graphics device (init windowed).");
+            platform::ShowMessageBox("Error", "Could not initialise graphics device (init windowed).",
+                                     platform::MessageBoxIcon::None);
             return -1;
         }
     }

@@ -40,13 +40,10 @@ trap 'exit 1' INT TERM
 PID="" BOXES=""
 mkdir -p "$SHOTS" "$WORK/state"
 cp "$PROGRAM" "$WORK/glimmerdusk"
-# The X server only: SDL would otherwise try other video back ends when it cannot reach it.
-export SDL_VIDEODRIVER=x11
+# The video driver is SDL's own choice, as it is for a user; leaks are checked in sanitizer builds
+# (a leak fails the case through the exit code).
 export XDG_STATE_HOME=$WORK/state SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$WORK/audio.raw
-unset GLIMMERDUSK_DEBUG
-# In sanitizer builds: what a process still holds when it exits (loaded modules, the libraries'
-# own state, a fatal exit's live objects) is no fault of the case.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+unset GLIMMERDUSK_DEBUG SDL_VIDEODRIVER
 
 fail() {
   echo "FAIL ($CASE): $*"
@@ -307,9 +304,33 @@ case $CASE in
     export_files /ed; "$TOOL" cut "$WORK/fmod.so" "$WORK/fmod.so" 1000
     bad_input /sd 1 "fmod.so failed to be loaded."
     ;;
-  no-display)
-    DISPLAY= start; wait_exit 30; expect_code 1
+  no-display-*)
+    # No window can be seen: no server, or a driver that draws nowhere. A box SDL can still show
+    # on the server is answered.
+    answer_boxes
+    case $CASE in
+      no-display-unset) unset DISPLAY ;;
+      no-display-empty) export DISPLAY= ;;
+      no-display-server) export DISPLAY=:65535 ;;  # a number no server here takes
+      no-display-dummy) export SDL_VIDEODRIVER=dummy ;;
+      no-display-offscreen) export SDL_VIDEODRIVER=offscreen ;;
+      *) fail "unknown case" ;;
+    esac
+    start; wait_exit 30; expect_code 1
     said "Fatal Error" "The settings dialog cannot be shown: no display could be reached."
+    [ ! -e "$WORK/state/glimmerdusk/stubs.txt" ] || fail "the audio module was loaded"
+    ;;
+  empty-music)
+    # A music file of 0 bytes is an empty block: opened once from memory, which fails, and the
+    # show runs on the counter clock; the document's music name is never opened.
+    export_files /em; : >"$WORK/music.mp3"
+    start /sm; dialog_then Return
+    id=$(show_window); sleep 1; press "$id" Escape
+    wait_exit 30; expect_code 0
+    trail=$WORK/state/glimmerdusk/stubs.txt
+    [ "$(grep -c 'FSOUND_Stream_OpenFile(.*, 32811, 0) = 0$' "$trail")" = 1 ] || fail "not one failed open from memory"
+    [ "$(grep -c 'FSOUND_Stream_OpenFile' "$trail")" = 1 ] || fail "the music was opened again: $(grep OpenFile "$trail")"
+    ! grep -q 'FSOUND_Stream_GetTime' "$trail" || fail "the show took its time from a stream"
     ;;
   *) fail "unknown case" ;;
 esac

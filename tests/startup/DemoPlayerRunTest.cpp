@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModuleLoader.h"
 #include "tests/modules/TempDir.h"
+#include "tests/startup/BoxIcons.h"
 #include "tests/startup/fmod/FakeFmod.h"
 #include "tests/startup/player/FakeClasses.h"
 
@@ -106,7 +107,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("XDG_STATE_HOME", m_state.path().c_str(), 1);
         ASSERT_TRUE(test_support::BindFakeFmod(m_fmod));
-        platform::SetMessageBoxObserver([this](const char* title, const char* text) {
+        platform::SetMessageBoxObserver([this](const char* title, const char* text, platform::MessageBoxIcon icon) {
+            ExpectBoxIcon(title, icon);
             m_boxes.push_back(std::string(title) + "|" + text);
         });
         g_renders.clear();

@@ -12,8 +12,9 @@ namespace {
 
 void ReportBoxes()
 {
-    platform::SetMessageBoxObserver([](const char* title, const char* text) {
-        std::fprintf(stderr, "[box title=%s text=%s]\n", title, text);
+    platform::SetMessageBoxObserver([](const char* title, const char* text, platform::MessageBoxIcon icon) {
+        const bool warning = icon == platform::MessageBoxIcon::Warning;
+        std::fprintf(stderr, "[box title=%s%s text=%s]\n", title, warning ? " warning" : "", text);
     });
 }
 
@@ -31,7 +32,7 @@ TEST_F(FatalErrorDeath, ShowsTheBoxAndExitsWithTheCode)
                 FatalError("fmod.so failed to be loaded.", code);
             },
             testing::ExitedWithCode(code),
-            "\\[box title=Fatal Error text=fmod\\.so failed to be loaded\\.\\]");
+            "\\[box title=Fatal Error warning text=fmod\\.so failed to be loaded\\.\\]");
     }
 }
 
@@ -55,7 +56,7 @@ TEST_F(FatalErrorDeath, EndsTheRegisteredThreadBeforeTheBox)
         },
         // A joinable std::thread destroyed at exit would abort instead of exiting with 10.
         testing::ExitedWithCode(10),
-        "\\[thread ended\\]\n\\[joined\\]\n(.|\n)*\\[box title=Fatal Error text=Document failed to load\\.\\]");
+        "\\[thread ended\\]\n\\[joined\\]\n(.|\n)*\\[box title=Fatal Error warning text=Document failed to load\\.\\]");
 }
 
 } // namespace

@@ -74,6 +74,24 @@ TEST_F(DialogWindowTest, ModelessDialogDrawsUntilClosed)
     EXPECT_EQ(dialog.state(), nullptr);
 }
 
+// The drivers SDL falls back to when no server answers draw nowhere: nobody could see a dialog.
+TEST_F(DialogWindowTest, OnlyAServersDisplayIsSeen)
+{
+    const struct {
+        const char* driver;
+        bool seen;
+    } cases[] = {{"offscreen", false}, {"dummy", false}, {"x11", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", c.driver, 1);
+        ASSERT_TRUE(InitDisplay()); // the tests run under an X server
+        EXPECT_EQ(DisplayIsSeen(), c.seen);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_FALSE(DisplayIsSeen()); // nothing brought up
+}
+
 TEST_F(DialogWindowTest, NoDisplayMeansNoDialog)
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // from an earlier case run in this process

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ModuleLoader.h"
 #include "startup/fmod/FmodBinding.h"
+#include "tests/startup/BoxIcons.h"
 #include "tests/modules/FmodModuleFixture.h"
 #include "tests/modules/Mp3Fixture.h"
 #include "tests/modules/TempDir.h"
@@ -42,7 +43,8 @@ protected:
     {
         setenv("XDG_STATE_HOME", state.path().c_str(), 1);
         platform::SetCounterSource([this] { return now_ns; });
-        platform::SetMessageBoxObserver([this](const char* title, const char* text) {
+        platform::SetMessageBoxObserver([this](const char* title, const char* text, platform::MessageBoxIcon icon) {
+            ExpectBoxIcon(title, icon);
             boxes.push_back({title, text});
         });
         ASSERT_TRUE(BindFakeFmod(fake));

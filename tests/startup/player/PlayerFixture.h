@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "startup/player/DemoPlayer.h"
+#include "tests/startup/BoxIcons.h"
 #include "tests/startup/player/FakeClasses.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@ protected:
     {
         fake_log().clear();
         fake_init_args().clear();
-        platform::SetMessageBoxObserver([this](const char* title, const char* text) {
+        platform::SetMessageBoxObserver([this](const char* title, const char* text, platform::MessageBoxIcon icon) {
             EXPECT_STREQ(title, "Load Error");
+            ExpectBoxIcon(title, icon);
             boxes.push_back(text);
         });
         player = make_player(true);
