@@ -1,11 +1,97 @@
 // The OpenGL renderer's draw paths: the triangle mesh, whose effect states draw its triangles
 // from the arrays bound here, and the screen buffer.
 
+#include "engine/core/DudaRenderContext.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/GLExtensions.h"
 #include "engine/render/OpenGLRenderer.h"
 
-#include <GL/gl.h>
+#include <algorithm>
+#include <cstring>
 
 namespace Vesk {
+
+namespace {
+
+using Context = DudaRenderContext;
+
+// The mesh's drawing matrix in the four forms the render context keeps, rows first.
+void PublishWorld(Context& context, const Matrix4& world)
+{
+    Matrix4 inverse;
+    MatrixInverse4(world, inverse);
+    const Matrix4 forms[] = {world, world.Transpose(), inverse, inverse.Transpose()};
+    const Context::MatrixForm names[] = {Context::PLAIN, Context::TRANSPOSED, Context::INVERSE,
+                                         Context::INVERSE_TRANSPOSED};
+    for (int i = 0; i < 4; ++i) std::memcpy(context.GetMatrix(Context::WORLD, names[i]), forms[i].Data(), 64);
+}
+
+template <class Container>
+bool Usable(const Container* container)
+{
+    return container && container->GetQuantity() > 0;
+}
+
+void BindArray(GLenum array, bool on)
+{
+    if (on)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+}
+
+}  // namespace
+
+void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
+{
+    Context* context = GetRenderContext();
+    if (!context) return;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    Matrix4 world;
+    mesh.BuildOffsetWorldMatrix(world);
+    PublishWorld(*context, world);
+    glMultMatrixf(world.Transpose().Data());
+
+    BindMeshArrays(mesh);
+    // Every effect state of the mesh draws once, as no CgFX effect is ever current here.
+    mesh.DrawEffects(*this);
+
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
+{
+    // A mesh emptied of its vertices binds none, so its effects draw nothing from the arrays.
+    const SmartVector3fDataContainer* vertices = mesh.GetVertices();
+    BindArray(GL_VERTEX_ARRAY, vertices != nullptr);
+    if (vertices) glVertexPointer(3, GL_FLOAT, 0, vertices->GetData());
+
+    const SmartVector3fDataContainer* normals = mesh.GetNormalContainer();
+    const bool withNormals = Usable(normals) && !bumpNode;
+    BindArray(GL_NORMAL_ARRAY, withNormals);
+    if (withNormals) glNormalPointer(GL_FLOAT, 0, normals->GetData());
+
+    const SmartColorRGBDataContainer* colors = mesh.GetColorContainer();
+    BindArray(GL_COLOR_ARRAY, Usable(colors));
+    if (Usable(colors)) glColorPointer(3, GL_FLOAT, 0, colors->GetData());
+
+    // Unit u draws from set u. Vertex programs, which may leave a set unread, come with the
+    // shader programs; until then every usable set is bound.
+    const std::int32_t units = std::min(textureUnitCount, Geometry::TEXTURE_SETS);
+    for (std::int32_t u = 0; u < std::max(units, 1); ++u) {
+        if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
+        const SmartVector2fDataContainer* set = mesh.GetTextures(u);
+        if (Usable(set)) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, set->GetData());
+        } else if (!IsTextureUnitClaimed(*this, u)) {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+}
 
 void OpenGLRenderer::DrawScreenBuffer(const std::uint8_t* pixels)
 {

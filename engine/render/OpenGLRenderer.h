@@ -40,9 +40,29 @@ public:
     void ClearBuffers(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
     void ClearBuffers() override;
 
-    void DrawScreenBuffer(const std::uint8_t* pixels) override;
+    // The thirteen setters. Light positions and directions are taken in the space of the
+    // model-view matrix in force. A texture unit whose picture cannot be bound is disabled.
+    void SetAlphaState(AlphaState* state) override;
+    void SetCullState(CullState* state) override;
+    void SetDitherState(DitherState* state) override;
+    void SetFogState(FogState* state) override;
+    void SetLightState(LightState* state) override;
+    void SetMaterialState(MaterialState* state) override;
+    void SetPolygonOffsetState(PolygonOffsetState* state) override;
+    void SetShadeState(ShadeState* state) override;
+    void SetTextureState(TextureState* state) override;
+    void SetVertexColorState(VertexColorState* state) override;
+    void SetWireframeState(WireframeState* state) override;
+    void SetZBufferState(ZBufferState* state) override;
+    void SetCgFXState(CgFXState* state) override;
     // Deletes the texture's OpenGL name and sets it to 0.
     void ReleaseTexture(Texture* texture) override;
+
+    // With a render context in force: the mesh's drawing matrix multiplied onto the model-view
+    // and published to the context, its arrays bound, and its effect states drawn from them.
+    // Nothing without a context.
+    void DrawTriMesh(TriMesh& mesh) override;
+    void DrawScreenBuffer(const std::uint8_t* pixels) override;
 
     // The source of shader-constant kind 6; the identity, as nothing sets it.
     float programMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -51,6 +71,12 @@ protected:
     ~OpenGLRenderer() override = default;
 
 private:
+    void SelectTextureUnit(std::int32_t unit);
+    void DisableTextureUnit(std::int32_t unit);  // unless a multi-pass draw claimed it
+    void ApplyTexture(std::int32_t unit, Texture& texture);
+    void SetTextureParameters(const Texture& texture);
+    void ApplyCombine(const Texture& texture);
+    void BindMeshArrays(const TriMesh& mesh);
     void Clear(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t mask);
 };
 
