@@ -1,0 +1,231 @@
+// Scenes drawn by the OpenGL renderer into an offscreen frame and read back pixel by pixel: quads
+// of the model effect placed by their world transforms, under the render states of their path.
+
+#include "engine/core/DudaRenderContext.h"
+#include "engine/core/Node.h"
+#include "engine/effects/EffectModel.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/LightState.h"
+#include "engine/render/OpenGLCamera.h"
+#include "engine/render/TextureState.h"
+#include "engine/render/ValueStates.h"
+#include "engine/render/VidoZADOruzovuv.h"
+#include "tests/engine/gl/render/GLFrame.h"
+#include "tests/engine/gl/render/GLPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace Vesk {
+namespace {
+
+using Fixture::GLFrame;
+using Fixture::Near;
+using Fixture::Rgb;
+
+constexpr int SIZE = 64;
+
+// A square of side 2 x half about (0, 0), facing +z (counter-clockwise seen from the eye) unless
+// turned away, of one colour, with normals and texture coordinates 0 to 1 across it.
+Pointer<TriMesh> Quad(float half, ColorRGB color, bool facingAway = false)
+{
+    const Vector3 corners[4] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int ccw[6] = {0, 1, 2, 0, 2, 3}, cw[6] = {0, 2, 1, 0, 3, 2};
+    auto* vertices = new SmartVector3fDataContainer(6);
+    auto* normals = new SmartVector3fDataContainer(6);
+    auto* colors = new SmartColorRGBDataContainer(6);
+    auto* textures = new SmartVector2fDataContainer(6);
+    for (int i = 0; i < 6; ++i) {
+        const int corner = (facingAway ? cw : ccw)[i];
+        (*vertices)[i] = corners[corner];
+        (*normals)[i] = {0, 0, 1};
+        (*colors)[i] = color;
+        (*textures)[i] = uv[corner];
+    }
+    Pointer<TriMesh> mesh = new TriMesh(6, vertices, normals, colors, textures, 2, nullptr);
+    mesh->AttachEffectState(new EffectModel);
+    return mesh;
+}
+
+// The player's frame: the camera's projection, the view as the model-view (the eye at the
+// origin looking down -z), a render context in force, the initial state, then the scene.
+class Scene {
+public:
+    Scene()
+    {
+        camera->SetFrustum(1.0f, 100.0f, -1.0f, 1.0f, 1.0f, -1.0f);
+        renderer->SetCamera(camera.Get());
+        renderer->Resize(SIZE, SIZE);
+        renderer->QueryCapabilities();
+        renderer->SetBackgroundColor({0, 0, 0});
+    }
+
+    // A quad placed by its local translation.
+    TriMesh& Add(Pointer<TriMesh> mesh, Vector3 at)
+    {
+        mesh->LocalTranslate() = at;
+        root->AttachChild(mesh.Get());
+        return *mesh;
+    }
+
+    void Draw()
+    {
+        root->UpdateFromRoot(0.0f);
+        Spatial::PropagateRenderStates(nullptr, *root);
+        DudaRenderContext context;
+        context.SetForDrawing(nullptr, nullptr, nullptr);
+        RenderContextScope scope(context);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        renderer->ClearBuffers();
+        renderer->InitializeState();
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->DrawScene(*root);
+        renderer->EndScene();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    GLFrame frame{SIZE, SIZE};
+    Pointer<OpenGLRenderer> renderer = new VidoZADOruzovuv;
+    Pointer<OpenGLCamera> camera = new OpenGLCamera;
+    Pointer<Node> root = new Node;
+};
+
+const Rgb BLACK{0, 0, 0}, WHITE{255, 255, 255}, RED{255, 0, 0}, GREEN{0, 255, 0};
+
+TEST(OpenGLDraw, AQuadIsPlacedByItsWorldTransform)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.frame);
+    // At depth 2 the view spans -2 to 2: (1, 1) lands at three quarters of the frame.
+    scene.Add(Quad(0.25f, {1, 1, 1}), {1, 1, -2});
+    scene.Draw();
+    EXPECT_EQ(GLFrame::Pixel(48, 48), WHITE);
+    for (auto [x, y] : {std::pair{16, 16}, {48, 16}, {16, 48}, {32, 32}, {48, 56}}) EXPECT_EQ(GLFrame::Pixel(x, y), BLACK);
+}
+
+TEST(OpenGLDraw, BackFacesAreCulledUnlessCullingIsOff)
+{
+    for (bool cullingOff : {false, true}) {
+        SCOPED_TRACE(cullingOff ? "culling off" : "culling on");
+        Scene scene;
+        ASSERT_TRUE(scene.frame);
+        scene.Add(Quad(0.5f, {1, 1, 1}), {-1, 0, -2});
+        scene.Add(Quad(0.5f, {1, 1, 1}, true), {1, 0, -2});
+        if (cullingOff) {
+            Pointer<CullState> cull = new CullState;
+            cull->enabled = 0;
+            scene.root->SetRenderState(cull.Get());
+        }
+        scene.Draw();
+        EXPECT_EQ(GLFrame::Pixel(16, 32), WHITE);
+        EXPECT_EQ(GLFrame::Pixel(48, 32), cullingOff ? WHITE : BLACK);
+    }
+}
+
+TEST(OpenGLDraw, DepthOrderWithTheDepthBuffer)
+{
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "depth buffer" : "no depth buffer");
+        Scene scene;
+        ASSERT_TRUE(scene.frame);
+        scene.Add(Quad(1.0f, {1, 0, 0}), {0, 0, -2});  // near, drawn first
+        scene.Add(Quad(1.0f, {0, 1, 0}), {0, 0, -3});
+        if (depth) {
+            Pointer<ZBufferState> z = new ZBufferState;
+            z->enabled = 1;
+            z->writable = 1;
+            z->compare = CF_LEQUAL;
+            scene.root->SetRenderState(z.Get());
+        }
+        scene.Draw();
+        EXPECT_EQ(GLFrame::Pixel(32, 32), depth ? RED : GREEN);
+        // Depth 2 between planes 1 and 100: (1 + 1 / 99) / 2.
+        EXPECT_NEAR(GLFrame::Depth(32, 32), depth ? 0.5f * (1.0f + 1.0f / 99.0f) : 1.0f, 1e-4f);
+    }
+}
+
+TEST(OpenGLDraw, LinearFogAtAKnownDistance)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.frame);
+    scene.Add(Quad(1.0f, {1, 1, 1}), {0, 0, -3});
+    Pointer<FogState> fog = new FogState;
+    fog->enabled = 1;
+    fog->start = 1.0f;
+    fog->end = 5.0f;
+    fog->color = {0, 0, 1};
+    fog->densityFunction = FogFields::DF_LINEAR;
+    scene.root->SetRenderState(fog.Get());
+    scene.Draw();
+    // At distance 3 the surface keeps (5 - 3) / (5 - 1) of its own colour.
+    EXPECT_TRUE(Near(GLFrame::Pixel(32, 32), {128, 128, 255}));
+}
+
+TEST(OpenGLDraw, DirectionalLightShadesByTheCosine)
+{
+    struct Case {
+        const char* name;
+        Vector3 direction;
+        int level;
+    };
+    const float s = 0.8660254f;  // sin 60
+    const Case cases[] = {
+        {"head on", {0, 0, -1}, 255},
+        {"at 60 degrees", {0, -s, -0.5f}, 128},
+        {"from behind", {0, 0, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        ASSERT_TRUE(scene.frame);
+        scene.Add(Quad(1.0f, {0.2f, 0.9f, 0.4f}), {0, 0, -2});  // the vertex colours do not count
+        Pointer<DirectionalLight> light = new DirectionalLight;
+        light->diffuse = {1, 1, 1};
+        light->Direction() = c.direction;
+        Pointer<LightState> lights = new LightState;
+        lights->AttachLight(light.Get());
+        Pointer<MaterialState> material = new MaterialState;
+        material->ambient = {0, 0, 0};
+        material->diffuse = {1, 1, 1};
+        scene.root->SetRenderState(lights.Get());
+        scene.root->SetRenderState(material.Get());
+        scene.Draw();
+        EXPECT_TRUE(Near(GLFrame::Pixel(32, 32), {c.level, c.level, c.level}));
+    }
+}
+
+TEST(OpenGLDraw, TwoByTwoTextureModulatesTheVertexColours)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.frame);
+    Fixture::GLPictures pictures;
+    // Bottom row red, green; top row blue, white.
+    Pointer<Texture> texture =
+        pictures.Add("check", new Fixture::GLPicture(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
+    texture->apply = Texture::AM_MODULATE;
+    Pointer<TextureState> textures = new TextureState;
+    textures->SetTexture(0, texture.Get());
+    scene.root->SetRenderState(textures.Get());
+    scene.Add(Quad(1.0f, {0.5f, 0.5f, 0.5f}), {0, 0, -2});  // fills 16 to 48
+    scene.Draw();
+    EXPECT_TRUE(Near(GLFrame::Pixel(24, 24), {128, 0, 0}));
+    EXPECT_TRUE(Near(GLFrame::Pixel(40, 24), {0, 128, 0}));
+    EXPECT_TRUE(Near(GLFrame::Pixel(24, 40), {0, 0, 128}));
+    EXPECT_TRUE(Near(GLFrame::Pixel(40, 40), {128, 128, 128}));
+}
+
+TEST(OpenGLDraw, WithoutACameraNothingIsDrawn)
+{
+    Scene scene;
+    ASSERT_TRUE(scene.frame);
+    scene.Add(Quad(1.0f, {1, 1, 1}), {0, 0, -2});
+    scene.renderer->SetCamera(nullptr);
+    scene.Draw();
+    EXPECT_EQ(GLFrame::Pixel(32, 32), BLACK);
+}
+
+}  // namespace
+}  // namespace Vesk
