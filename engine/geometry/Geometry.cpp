@@ -78,7 +78,11 @@ void Geometry::Save(Stream& stream) const
 
 std::int32_t Geometry::GetDiskUsed() const { return Spatial::GetDiskUsed() + 52; }
 
-std::int32_t Geometry::GetMemoryUsed() const { return MemoryAs<Geometry>(); }
+// The Spatial figure counts the render-state list it holds outside itself.
+std::int32_t Geometry::GetMemoryUsed() const
+{
+    return Spatial::GetMemoryUsed() + static_cast<std::int32_t>(sizeof(Geometry) - sizeof(Spatial));
+}
 
 void Geometry::VisitOwned(const std::function<void(const Object*)>& visit) const
 {

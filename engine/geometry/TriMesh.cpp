@@ -57,7 +57,10 @@ void TriMesh::Save(Stream& stream) const
 
 std::int32_t TriMesh::GetDiskUsed() const { return Geometry::GetDiskUsed() + 8; }
 
-std::int32_t TriMesh::GetMemoryUsed() const { return MemoryAs<TriMesh>(); }
+std::int32_t TriMesh::GetMemoryUsed() const
+{
+    return Geometry::GetMemoryUsed() + static_cast<std::int32_t>(sizeof(TriMesh) - sizeof(Geometry));
+}
 
 void TriMesh::VisitOwned(const std::function<void(const Object*)>& visit) const
 {

@@ -161,5 +161,15 @@ TEST(GeometryTest, DrawAppliesCollapsedStatesThenDrawsTheMesh)
     EXPECT_EQ(mesh->GetCollapsedStates()[RenderState::ZBUFFER].Get(), GetDefaultState(RenderState::ZBUFFER));
 }
 
+TEST(GeometryTest, MemoryUseCountsTheStateListAndTheName)
+{
+    Pointer<TriMesh> mesh = new TriMesh;
+    const std::int32_t bare = mesh->GetMemoryUsed();
+    EXPECT_EQ(bare, static_cast<std::int32_t>(sizeof(TriMesh)));
+    mesh->SetRenderState(new ZBufferState);
+    mesh->SetName("abc");
+    EXPECT_EQ(mesh->GetMemoryUsed(), bare + static_cast<std::int32_t>(sizeof(Pointer<RenderState>)) + 4);
+}
+
 }  // namespace
 }  // namespace Vesk
