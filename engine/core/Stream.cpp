@@ -273,8 +273,10 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
     m_in = nullptr;
     m_size = m_pos = 0;
     if (loaded) {
+        std::vector<std::pair<std::uint32_t, StreamLink*>> byId(m_linkMap.begin(), m_linkMap.end());
+        std::sort(byId.begin(), byId.end());
         std::vector<Object*> loadedObjects;
-        for (auto& [oldId, link] : m_linkMap) {
+        for (auto& [oldId, link] : byId) {
             link->GetObject()->Link(*this, *link);
             loadedObjects.push_back(link->GetObject());
         }

@@ -199,8 +199,9 @@ private:
     std::vector<Object*> m_refs;      // what it referred to
     std::vector<Object*> m_work;      // what waits to be registered, next last
 
-    // Loading: old id -> link, ascending; the links own the new objects until the link pass ends.
-    std::map<std::uint32_t, StreamLink*> m_linkMap;
+    // Loading: old id -> link, hashed for the lookups of every link; the link pass takes the ids
+    // in ascending order. The links own the new objects until the link pass ends.
+    std::unordered_map<std::uint32_t, StreamLink*> m_linkMap;
     std::vector<std::unique_ptr<StreamLink>> m_links;
     struct OwnedLink {
         const Object* target;
