@@ -22,6 +22,12 @@ void ThreadMessageQueue::post_quit()
     ready_.notify_one();
 }
 
+bool ThreadMessageQueue::quit_posted()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    return quit_;
+}
+
 bool ThreadMessageQueue::take(Message& message)
 {
     if (messages_.empty())

@@ -24,6 +24,9 @@ public:
     // Asks the reader to stop. Messages posted before the quit are still handed out first.
     void post_quit();
 
+    // True once the quit is posted, even while messages posted before it still wait.
+    bool quit_posted();
+
     // Blocks until a message arrives (true) or the quit is reached (false).
     bool get(Message& message);
 

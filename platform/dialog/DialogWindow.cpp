@@ -135,10 +135,11 @@ struct ModelessDialog::Window {
             SDL_DestroyWindow(window);
     }
 
-    bool open(const DialogTemplate& dialog)
+    bool open(const DialogTemplate& dialog, const std::function<bool()>& abandon = {})
     {
         LeakChecksOff unchecked;
-        if (!InitDisplay())
+        const auto wanted = [&abandon] { return !abandon || !abandon(); };
+        if (!wanted() || !InitDisplay())
             return false;
         window = SDL_CreateWindow(dialog.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   Pixels(dialog.width, true), Pixels(dialog.height, false),
@@ -146,8 +147,10 @@ struct ModelessDialog::Window {
         if (!window)
             return false;
         // A software renderer keeps the dialogs off the GL context the show makes later.
+        if (!wanted())
+            return false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer)
+        if (!renderer || !wanted())
             return false;
         shown_title = dialog.title;
         for (const ControlTemplate& control : dialog.controls) {
@@ -161,6 +164,8 @@ struct ModelessDialog::Window {
             }
             pictures.push_back(texture);
         }
+        if (!wanted())
+            return false;
         IMGUI_CHECKVERSION();
         context = ImGui::CreateContext();
         ImGui::SetCurrentContext(context);
@@ -318,10 +323,11 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc& proc)
 ModelessDialog::ModelessDialog() = default;
 ModelessDialog::~ModelessDialog() = default;
 
-bool ModelessDialog::open(const DialogTemplate& dialog)
+bool ModelessDialog::open(const DialogTemplate& dialog, const std::function<bool()>& abandon)
 {
     auto window = std::make_unique<Window>();
-    if (!window->open(dialog))
+    // The first drawing builds the font atlas, the dearest step: it too may be left undone.
+    if (!window->open(dialog, abandon) || (abandon && abandon()))
         return false;
     window_ = std::move(window);
     state_ = std::make_unique<DialogState>(dialog);

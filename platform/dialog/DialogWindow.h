@@ -2,6 +2,7 @@
 
 #include "platform/dialog/DialogState.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -28,7 +29,9 @@ public:
     ModelessDialog(const ModelessDialog&) = delete;
     ModelessDialog& operator=(const ModelessDialog&) = delete;
 
-    bool open(const DialogTemplate& dialog);
+    // False when the window cannot be made, or when `abandon`, asked between the steps of making
+    // it, says it is no longer wanted.
+    bool open(const DialogTemplate& dialog, const std::function<bool()>& abandon = {});
     DialogState* state();
     // Handles the window's waiting events and draws it once.
     void pump();

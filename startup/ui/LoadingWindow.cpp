@@ -12,9 +12,6 @@ namespace {
 
 std::atomic<platform::ThreadMessageQueue*> g_loading_queue{nullptr};
 
-// Between messages the window is redrawn at about this pace.
-constexpr int kRedrawMilliseconds = 30;
-
 } // namespace
 
 LoadingWindow::~LoadingWindow()
@@ -27,7 +24,7 @@ void LoadingWindow::start(const void* picture, std::size_t size)
     if (thread_.joinable())
         return;
     g_loading_queue = &queue_;
-    thread_ = std::thread(LoadingWindowThread, std::ref(queue_), picture, size);
+    thread_ = std::thread(LoadingWindowThread, std::ref(queue_), picture, size, std::ref(frames_drawn_));
 }
 
 void LoadingWindow::stop()
@@ -40,26 +37,32 @@ void LoadingWindow::stop()
     thread_.join();
 }
 
-void LoadingWindowThread(platform::ThreadMessageQueue& queue, const void* picture, std::size_t size)
+void LoadingWindowThread(platform::ThreadMessageQueue& queue, const void* picture, std::size_t size,
+                         std::atomic<int>& frames)
 {
     using Clock = std::chrono::steady_clock;
+    platform::ThreadMessageQueue::Message message;
     platform::ModelessDialog window;
-    const bool shown = window.open(LoadingWindowTemplate(picture, size));
+    if (!window.open(LoadingWindowTemplate(picture, size), [&queue] { return queue.quit_posted(); })) {
+        // No window, or one given up half made: only the messages are left to take.
+        while (queue.get(message)) {
+        }
+        return;
+    }
+    ++frames;
     Clock::time_point next_redraw = Clock::now();
     for (;;) {
         const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(next_redraw - Clock::now()).count();
-        platform::ThreadMessageQueue::Message message;
         const auto wait = queue.wait_for(message, static_cast<int>(std::max<long long>(0, wait_ms)));
         if (wait == platform::ThreadMessageQueue::Wait::Quit)
-            break;
-        if (!shown)
-            continue;
+            return;
         if (wait == platform::ThreadMessageQueue::Wait::Message)
             window.state()->set_title(kShowTitle);
         // Drawn at a steady pace, not once per message: a document of many chunks posts many.
         if (Clock::now() >= next_redraw) {
             window.pump();
-            next_redraw = Clock::now() + std::chrono::milliseconds(kRedrawMilliseconds);
+            ++frames;
+            next_redraw = Clock::now() + std::chrono::milliseconds(kLoadingRedrawMilliseconds);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 TEST(LoadingWindowTest, ProgressIsTruncatedTowardZero)
 {
@@ -33,15 +34,32 @@ TEST(LoadingWindowTest, QuitRightAfterTheStartEndsTheThread)
     PostLoadProgress(1.0f); // nothing to post to any more
 }
 
-TEST(LoadingWindowTest, ManyProgressMessagesDoNotHoldUpTheEnd)
+TEST(LoadingWindowTest, AQuitBeforeTheWindowIsUpMakesNone)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    LoadingWindow window;
+    window.queue().post_quit();
+    window.start(nullptr, 0);
+    PostLoadProgress(0.5f);
+    window.stop();
+    EXPECT_EQ(window.frames_drawn(), 0);
+}
+
+TEST(LoadingWindowTest, ManyProgressMessagesAreDrawnAtAPaceNotOneByOne)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     LoadingWindow window;
     window.start(nullptr, 0);
+    while (window.frames_drawn() == 0)
+        std::this_thread::yield(); // the window is up
     const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200000; ++i)
-        PostLoadProgress(i / 200000.0f);
+    const int before = window.frames_drawn();
+    constexpr int kMessages = 200000;
+    for (int i = 0; i < kMessages; ++i)
+        PostLoadProgress(float(i) / kMessages);
     window.stop();
-    // Drawing once per message would take minutes here.
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    // However slow the machine: one drawing per pace at most, where one per message would be 200000.
+    EXPECT_LE(window.frames_drawn() - before, 1 + ms / kLoadingRedrawMilliseconds);
 }
