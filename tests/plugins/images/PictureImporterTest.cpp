@@ -27,7 +27,8 @@ std::string WriteTemp(const Bytes& bytes, const char* stem)
 {
     const std::string path = test_support::UniqueTempPath(stem);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
 }
