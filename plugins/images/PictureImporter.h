@@ -85,3 +85,14 @@ private:
     bool m_has_data = false;
     std::string m_info; // the last get_info text
 };
+
+// The class of one format: its importers and their clones are made of that class.
+template <class Format>
+class PictureImporterOf : public PictureImporter
+{
+public:
+    explicit PictureImporterOf(EditableC* original = nullptr) : PictureImporter(Format::FORMAT, original) {}
+
+    PluginObjectC* create() override { return new Format; }
+    EditableC* create_from(EditableC* source) override { return new Format(source); }
+};
