@@ -145,7 +145,8 @@ uint32_t PictureImporter::load(ChunkReaderC* reader)
             if (uint32_t s = reader->read_i32(length))
                 return s;
             // The bytes lie inside the chunk: a length beyond it is damage, not a size to reserve.
-            if (length < 0 || static_cast<uint32_t>(length) > reader->get_chunk_size() - 4)
+            const uint32_t room = reader->get_chunk_size();
+            if (length < 0 || room < 4 || static_cast<uint32_t>(length) > room - 4)
                 return IO_ERROR;
             m_stored = AllocatePixels(static_cast<size_t>(length));
             if (!m_stored)

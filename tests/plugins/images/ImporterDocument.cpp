@@ -11,8 +11,9 @@ constexpr char kSignature[] = "PICTURE|";
 constexpr int32_t kSignatureLength = 8;
 constexpr uint32_t kFileChunk = 0x1000;
 
-template <class Body>
-std::vector<uint8_t> Document(Body body)
+} // namespace
+
+std::vector<uint8_t> FileDocument(const std::function<void(ChunkWriterC&)>& body)
 {
     ChunkWriterC writer;
     writer.open_memory(kSignature, kSignatureLength);
@@ -23,11 +24,9 @@ std::vector<uint8_t> Document(Body body)
     return writer.get_bytes();
 }
 
-} // namespace
-
 std::vector<uint8_t> PictureDocument(const std::vector<uint8_t>& stored, const char* name)
 {
-    return Document([&](ChunkWriterC& writer) {
+    return FileDocument([&](ChunkWriterC& writer) {
         writer.begin_chunk(0x1000, 1);
         writer.write_str(name);
         writer.end_chunk();
@@ -44,7 +43,7 @@ std::vector<uint8_t> PictureDocument(const std::vector<uint8_t>& stored, const c
 
 std::vector<uint8_t> SavedDocument(EditableC& importer)
 {
-    return Document([&](ChunkWriterC& writer) { importer.save(&writer); });
+    return FileDocument([&](ChunkWriterC& writer) { importer.save(&writer); });
 }
 
 uint32_t LoadDocument(EditableC& importer, const uint8_t* data, size_t size)

@@ -5,12 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class ChunkWriterC;
 class EditableC;
 
 namespace fixtures {
 
+// A document of one file chunk whose contents the body writes.
+std::vector<uint8_t> FileDocument(const std::function<void(ChunkWriterC&)>& body);
 // The importer's own chunks for a picture: its name, the has-data flag and the stored bytes.
 std::vector<uint8_t> PictureDocument(const std::vector<uint8_t>& stored, const char* name = "picture.png");
 // What the importer saves, wrapped the same way.

@@ -1,4 +1,5 @@
 #include "kit/core/ChunkStatus.h"
+#include "kit/core/ChunkWriterC.h"
 #include "plugins/JpgImporterDesc.h"
 #include "plugins/PngImporterDesc.h"
 #include "plugins/images/JpgImporter.h"
@@ -150,6 +151,27 @@ TEST(PictureImporterTest, UndecodableDataFailsTheLoadWith6)
         EXPECT_EQ(LoadDocument(*importer, PictureDocument(c.stored)), 6u);
         EXPECT_FALSE(importer->has_data());
         EXPECT_STREQ(importer->get_info(), "error loading file");
+    }
+}
+
+// A stored length is checked against its chunk before anything is reserved for it.
+TEST(PictureImporterTest, AStoredLengthBeyondItsChunkIsDamage)
+{
+    const Bytes beyond = FileDocument([](ChunkWriterC& writer) {
+        writer.begin_chunk(0x3000, 1);
+        writer.write_i32(1000);
+        writer.write("0123456789", 10);
+        writer.end_chunk();
+    });
+    const Bytes outside = FileDocument([](ChunkWriterC& writer) {
+        writer.begin_chunk(0x3000, 1);
+        writer.end_chunk();
+        writer.write_i32(0x7FFFFFF0); // read as the length, from past the empty chunk
+    });
+    for (const Bytes& document : {beyond, outside}) {
+        JpgImporter importer;
+        EXPECT_EQ(LoadDocument(importer, document), IO_ERROR);
+        EXPECT_FALSE(importer.has_data());
     }
 }
 
