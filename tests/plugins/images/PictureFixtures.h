@@ -1,0 +1,34 @@
+#pragma once
+// Picture files made at test time by the libraries the decoders use, so no binary files are kept:
+// a 17 x 5 picture of known pixels in every form the importers read.
+
+#include <cstdint>
+#include <vector>
+
+namespace fixtures {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kWidth = 17;
+constexpr int kHeight = 5;
+
+// The source picture's channels at (x, y), top row first; grey pictures use Grey.
+uint8_t Red(int x, int y);
+uint8_t Green(int x, int y);
+uint8_t Blue(int x, int y);
+uint8_t Alpha(int x, int y);
+uint8_t Grey(int x, int y);
+
+// PNG colour types 0 grey, 2 RGB, 3 palette (the palette holds the picture's few colours), 4 grey
+// with alpha, 6 RGBA; bit depth 1, 2, 4, 8 or 16 as the type allows.
+Bytes EncodePng(int colour_type, int bit_depth, bool interlaced = false, int width = kWidth, int height = kHeight);
+
+// Quality 100 without chroma subsampling: 1 component grey, 3 RGB, 4 CMYK.
+Bytes EncodeJpeg(int components, int width = kWidth, int height = kHeight);
+
+// Lossless JPEG-2000, as a JP2 file or a bare code stream: 1 grey, 2 grey with alpha, 3 RGB,
+// 4 RGBA; precision 8 or 12 bits; ycc stores the colours as sYCC; components after the first
+// subsampled by the given factor.
+Bytes EncodeJpeg2000(bool jp2_file, int components, int precision = 8, bool ycc = false, int subsampling = 1);
+
+} // namespace fixtures
