@@ -20,6 +20,7 @@
 #include "engine/geometry/TerrainPage.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/geometry/patches/BezierCylinder.h"
+#include "engine/geometry/patches/BezierMesh.h"
 #include "engine/geometry/patches/BezierRectangle3.h"
 #include "engine/geometry/patches/BezierTriangle.h"
 #include "engine/nodes/BillboardNode.h"
@@ -100,6 +101,7 @@ void RegisterEngineFactories()
     RegisterAbstract<BezierTriangle>();
     RegisterConcrete<BezierTriangle2>();
     RegisterConcrete<BezierTriangle3>();
+    RegisterConcrete<BezierMesh>();
 }
 
 }  // namespace Vesk
