@@ -59,6 +59,8 @@ TriMesh* BezierMesh::GetMesh() const { return m_mesh.Get(); }
 
 bool BezierMesh::GetQuantities(std::int32_t level, std::int32_t& vertexQuantity, std::int32_t& triangleQuantity) const
 {
+    vertexQuantity = triangleQuantity = 0;
+    if (level < 0 || level > BezierPatch::MAX_LEVEL) return false;
     std::int64_t vertices = 0, triangles = 0;
     for (const Pointer<BezierPatch>& patch : m_patches) {
         vertices += patch->GetVerticesPerPatch(level);
@@ -67,9 +69,10 @@ bool BezierMesh::GetQuantities(std::int32_t level, std::int32_t& vertexQuantity,
     // Three indices a triangle must fit the index container's 32-bit count.
     const bool fits = 3 * triangles <= std::numeric_limits<std::int32_t>::max() &&
                       vertices <= std::numeric_limits<std::int32_t>::max();
-    vertexQuantity = fits ? static_cast<std::int32_t>(vertices) : 0;
-    triangleQuantity = fits ? static_cast<std::int32_t>(triangles) : 0;
-    return fits;
+    if (!fits) return false;
+    vertexQuantity = static_cast<std::int32_t>(vertices);
+    triangleQuantity = static_cast<std::int32_t>(triangles);
+    return true;
 }
 
 namespace {

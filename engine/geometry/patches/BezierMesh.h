@@ -70,7 +70,8 @@ public:
     // then left at 0).
     bool SetTessellationLevel(std::int32_t level);
     // The sums over the patches of their vertex and triangle counts at the level; false (with
-    // both 0) when they would not fit 32-bit containers.
+    // both 0) for a level outside 0 to BezierPatch::MAX_LEVEL or sums that would not fit 32-bit
+    // containers.
     bool GetQuantities(std::int32_t level, std::int32_t& vertexQuantity, std::int32_t& triangleQuantity) const;
 
     std::int32_t GetTessellationLevel() const { return m_level; }
