@@ -217,9 +217,12 @@ void BezierMesh::Link(Stream& stream, StreamLink& link)
 void BezierMesh::AfterLink()
 {
     Geometry::AfterLink();
+    // A link the stream dropped for closing a cycle leaves no patch there, and an empty
+    // tessellation in place of the mesh.
+    std::erase_if(m_patches, [](const Pointer<BezierPatch>& p) { return !p; });
+    m_mesh = new Surface(this);
     if (!m_stored) return;
     TriMesh& stored = *m_stored;
-    m_mesh = new Surface(this);
     m_mesh->SetArrays(stored.GetVertexQuantity(), stored.GetVertices(), stored.GetNormalContainer(),
                       stored.GetColorContainer(), stored.GetTextures(0), stored.GetTriangleQuantity(),
                       stored.GetIndices(), stored.GetTextures(1), stored.GetTextures(2), stored.GetTextures(3),
