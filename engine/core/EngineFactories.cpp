@@ -19,6 +19,10 @@
 #include "engine/geometry/ClodMesh.h"
 #include "engine/geometry/TerrainPage.h"
 #include "engine/geometry/TriMesh.h"
+#include "engine/geometry/patches/BezierCylinder.h"
+#include "engine/geometry/patches/BezierMesh.h"
+#include "engine/geometry/patches/BezierRectangle3.h"
+#include "engine/geometry/patches/BezierTriangle.h"
 #include "engine/nodes/BillboardNode.h"
 #include "engine/nodes/BspTree.h"
 #include "engine/nodes/ConvexRegion.h"
@@ -87,6 +91,17 @@ void RegisterEngineFactories()
     RegisterConcrete<ConvexRegionManager>();
     RegisterConcrete<ConvexRegion>();
     RegisterConcrete<Portal>();
+    RegisterAbstract<BezierPatch>();
+    RegisterAbstract<BezierRectangle>();
+    RegisterConcrete<BezierRectangle2>();
+    RegisterConcrete<BezierRectangle3>();
+    RegisterAbstract<BezierCylinder>();
+    RegisterConcrete<BezierCylinder2>();
+    RegisterConcrete<BezierCylinder3>();
+    RegisterAbstract<BezierTriangle>();
+    RegisterConcrete<BezierTriangle2>();
+    RegisterConcrete<BezierTriangle3>();
+    RegisterConcrete<BezierMesh>();
 }
 
 }  // namespace Vesk

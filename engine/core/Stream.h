@@ -100,6 +100,7 @@ public:
 
     // ---- Used by the classes' Load: reads fail once past the end and leave the value 0.
     bool Failed() const { return m_failed; }
+    // Also for a Link that finds something it cannot do without missing: the whole load fails.
     void Fail() { m_failed = true; }
     std::size_t BytesLeft() const { return m_failed ? 0 : m_size - m_pos; }
     bool Read(std::int32_t& value);
