@@ -281,7 +281,8 @@ bool Stream::LoadFromMemory(std::int32_t startOffset, std::int32_t size, const s
         DropCycles();
         Controller::DropUnlistedBackLinks(loadedObjects);
         for (Object* object : loadedObjects) object->AfterLink();
-        loaded = Spatial::DepthsWithinLimit(loadedObjects);
+        // A link that finds what it needs missing fails the whole load.
+        loaded = !m_failed && Spatial::DepthsWithinLimit(loadedObjects);
     }
     if (!loaded) Clear();  // a failed load is no scene; the links free what was read
     EndLoad();

@@ -20,6 +20,7 @@
 #include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -100,6 +101,7 @@ public:
 
     // ---- Used by the classes' Load: reads fail once past the end and leave the value 0.
     bool Failed() const { return m_failed; }
+    // Also for a Link that finds something it cannot do without missing: the whole load fails.
     void Fail() { m_failed = true; }
     std::size_t BytesLeft() const { return m_failed ? 0 : m_size - m_pos; }
     bool Read(std::int32_t& value);
@@ -118,6 +120,12 @@ public:
     bool ReadString(std::string& text);
     // An element count that must fit in the bytes left at `elementSize` bytes each.
     bool ReadCount(std::int32_t& count, std::size_t elementSize);
+    // True when `count` elements of `elementSize` bytes could be stored anywhere in the stream
+    // being read: a bound for counts whose elements live in other records.
+    bool FitsInStream(std::int32_t count, std::size_t elementSize) const
+    {
+        return count >= 0 && static_cast<std::size_t>(count) <= m_size / std::max<std::size_t>(elementSize, 1);
+    }
     // A reference: queues the id on the link for the link pass.
     bool ReadLink(StreamLink& link);
     // Called by Object::Load: the record's own id; 0 and duplicates are rejected.
