@@ -16,7 +16,13 @@
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/effects/EffectState.h"
+#include "engine/controllers/ParticleController.h"
+#include "engine/controllers/PointController.h"
+#include "engine/controllers/SkinController.h"
 #include "engine/geometry/ClodMesh.h"
+#include "engine/geometry/Particles.h"
+#include "engine/geometry/Polyline.h"
+#include "engine/geometry/ScreenPolygon.h"
 #include "engine/geometry/TerrainPage.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/geometry/patches/BezierCylinder.h"
@@ -50,6 +56,13 @@ void RegisterEngineFactories()
     RegisterConcrete<TriMesh>();
     RegisterConcrete<ClodMesh>();
     RegisterConcrete<TerrainPage>();
+    RegisterConcrete<Polyline>();
+    RegisterConcrete<Polypoint>();
+    RegisterConcrete<ScreenPolygon>();
+    RegisterConcrete<Particles>();
+    RegisterConcrete<ParticleController>();
+    RegisterConcrete<PointController>();
+    RegisterConcrete<SkinController>();
     RegisterAbstract<RenderState>();
     RegisterConcrete<AlphaState>();
     RegisterConcrete<DitherState>();

@@ -5,6 +5,7 @@
 #include "engine/core/LinkChain.h"
 #include "engine/core/Stream.h"
 #include "engine/core/StringTree.h"
+#include "engine/core/WeakPointer.h"
 
 #include <cstring>
 
@@ -23,6 +24,7 @@ Object::~Object()
     for (Controller* c = m_controllers.Get(); c; c = c->GetNext())
         if (c->GetObject() == this) c->SetObject(nullptr);
     m_controllers = nullptr;
+    ClearWeakPointersTo(this);
     --s_liveCount;
 }
 

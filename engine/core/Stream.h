@@ -20,6 +20,7 @@
 #include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -119,6 +120,12 @@ public:
     bool ReadString(std::string& text);
     // An element count that must fit in the bytes left at `elementSize` bytes each.
     bool ReadCount(std::int32_t& count, std::size_t elementSize);
+    // True when `count` elements of `elementSize` bytes could be stored anywhere in the stream
+    // being read: a bound for counts whose elements live in other records.
+    bool FitsInStream(std::int32_t count, std::size_t elementSize) const
+    {
+        return count >= 0 && static_cast<std::size_t>(count) <= m_size / std::max<std::size_t>(elementSize, 1);
+    }
     // A reference: queues the id on the link for the link pass.
     bool ReadLink(StreamLink& link);
     // Called by Object::Load: the record's own id; 0 and duplicates are rejected.

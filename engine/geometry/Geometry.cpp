@@ -169,6 +169,12 @@ void Geometry::UpdateWorldBound() { WorldBound() = m_modelBound.TransformBy(Worl
 
 void Geometry::UpdateRenderStates(RenderStateStack& stack) { RenderState::CollapseStack(stack, m_states); }
 
+void Geometry::UpdateWorldTransform(float time)
+{
+    Spatial::UpdateWorldTransform(time);
+    if (m_worldSpaceVertices) SetWorldMatrix(Matrix4::Identity());
+}
+
 void Geometry::Draw(Renderer& renderer)
 {
     if (!m_states[0]) return;

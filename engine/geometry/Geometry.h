@@ -36,6 +36,11 @@ public:
     // The model bound through the world frame (world rotate, translate and scale).
     void UpdateWorldBound() override;
     void UpdateRenderStates(RenderStateStack& stack) override;
+    // Spatial's update; geometry whose vertices are world positions (a skin's) keeps an identity
+    // world matrix, so no transform applies twice.
+    void UpdateWorldTransform(float time) override;
+    void SetVerticesInWorldSpace(bool world) { m_worldSpaceVertices = world; }
+    bool AreVerticesInWorldSpace() const { return m_worldSpaceVertices; }
 
     // Centre at the middle of the vertices' box, radius the greatest distance from it; only
     // vertices that are in the container count.
@@ -100,6 +105,7 @@ private:
     Pointer<SmartVector2fDataContainer> m_bumpTextures;
     BoundingSphere m_modelBound;
     RenderStateArray m_states;
+    bool m_worldSpaceVertices = false;  // not streamed: the skin sets it at every update
 };
 
 }  // namespace Vesk
