@@ -1,5 +1,6 @@
 // Builds the show's document from its description (content/show.txt) with the kit's document
-// writer. The effects come from the stock modules, loaded here as the player loads them.
+// writer. The effects come from the stock modules, loaded here as the player loads them, and from
+// the scene plug-in, whose scene files (made by build_scene) lie next to the document.
 //   build_show <show.txt> <demo.dmo> <module.so>...
 #include "kit/core/ClassDescC.h"
 #include "kit/core/CompositionC.h"
@@ -7,14 +8,26 @@
 #include "kit/core/DocumentWriterC.h"
 #include "kit/core/EffectLayerC.h"
 #include "kit/core/EffectPluginC.h"
+#include "kit/core/FileHandleC.h"
+#include "kit/core/FileListC.h"
+#include "kit/core/ImportableC.h"
+#include "kit/core/FloatParamC.h"
+#include "kit/core/IntParamC.h"
+#include "kit/core/ParamGroupC.h"
+#include "kit/core/Vector2ParamC.h"
 #include "kit/core/PluginRegistryC.h"
 #include "kit/gl/OpenGLDeviceDesc.h"
+#include "binding/VeskPlayerDesc.h"
+#include "binding/VeskSceneImporterDesc.h"
 #include "platform/ModuleLoader.h"
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,14 +56,53 @@ bool LoadModule(const char* path, PluginRegistryC& registry)
     return true; // kept loaded: the effects made from it live until the end
 }
 
-const PluginClass::ClassDescC* FindEffect(const PluginRegistryC& registry, const std::string& name)
+// By name, without regard to case; show.txt writes the spaces of a name as '_'.
+const PluginClass::ClassDescC* FindEffect(const PluginRegistryC& registry, std::string name)
 {
+    std::replace(name.begin(), name.end(), '_', ' ');
     for (int32_t i = 0; i < registry.get_class_count(); ++i) {
         const PluginClass::ClassDescC* desc = registry.get_class(i);
         if (desc && desc->get_class_kind() == CLASS_KIND_EFFECT && strcasecmp(desc->get_name(), name.c_str()) == 0)
             return desc;
     }
     return nullptr;
+}
+
+// The constant of the effect's parameter of that name, from as many numbers as it has components.
+bool SetParam(EffectPluginC& effect, const std::string& name, const std::vector<float>& v)
+{
+    for (int32_t g = 0; g < effect.get_group_count(); ++g) {
+        ParamGroupC* group = effect.get_group(g);
+        for (int32_t p = 0; group && p < group->get_param_count(); ++p) {
+            ParamC* param = group->get_param(p);
+            if (!param || name != param->get_name())
+                continue;
+            if (auto* f = dynamic_cast<FloatParamC*>(param); f && v.size() == 1)
+                return f->set_val(0, v[0]), true;
+            if (auto* i = dynamic_cast<IntParamC*>(param); i && v.size() == 1)
+                return i->set_val(0, static_cast<int>(v[0])), true;
+            if (auto* xy = dynamic_cast<Vector2ParamC*>(param); xy && v.size() == 2)
+                return xy->set_val(0, {v[0], v[1]}), true;
+            return false;
+        }
+    }
+    return false;
+}
+
+// A scene file next to the document, imported once and kept in the document's file list.
+FileHandleC* ImportScene(const std::filesystem::path& folder, const std::string& name, FileListC& files)
+{
+    for (int32_t i = 0; i < files.get_count(); ++i)
+        if (name == files.get(i)->get_name())
+            return files.get(i);
+    auto* scene = dynamic_cast<ImportableC*>(Vesk::VeskSceneImporterDesc.create());
+    if (!scene || !scene->load_file((folder / name).c_str(), &files)) {
+        delete scene;
+        return nullptr;
+    }
+    FileHandleC* handle = files.add_file(scene, nullptr);
+    handle->set_name(name.c_str());
+    return handle;
 }
 
 } // namespace
@@ -60,6 +112,8 @@ int main(int argc, char** argv)
     if (argc < 3)
         return Fail("usage: build_show <show.txt> <demo.dmo> <module.so>...");
     PluginRegistryC registry;
+    registry.add_internal_class(&Vesk::VeskSceneImporterDesc);
+    registry.add_internal_class(&Vesk::VeskPlayerDesc);
     for (int i = 3; i < argc; ++i)
         if (!LoadModule(argv[i], registry))
             return Fail(std::string("cannot load the module ") + argv[i] + ": " + platform::LastModuleError());
@@ -67,7 +121,9 @@ int main(int argc, char** argv)
     std::ifstream description(argv[1]);
     if (!description)
         return Fail(std::string("cannot read ") + argv[1]);
+    const std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path();
     CompositionC composition;
+    FileListC files;
     std::string music;
     double ticks_per_second = 2048.0;
     std::string line;
@@ -109,16 +165,36 @@ int main(int argc, char** argv)
             if (!effect)
                 return Fail("the effect \"" + effect_name + "\" cannot be made");
             effect->set_name(effect_name.c_str());
-            double start = 0, end = 0;
+            // Spans, then "file <scene file>" and "param <name> <value>..." in any order.
+            std::vector<std::string> rest;
+            for (std::string word; words >> word;)
+                rest.push_back(word);
+            std::size_t at = 0;
             int spans = 0;
-            while (words >> start >> end) {
-                const auto from = static_cast<int32_t>(std::lround(start * ticks_per_second));
-                const auto to = static_cast<int32_t>(std::lround(end * ticks_per_second));
+            for (; at + 1 < rest.size() && std::isdigit(static_cast<unsigned char>(rest[at][0])); at += 2, ++spans) {
+                const auto from = static_cast<int32_t>(std::lround(std::stod(rest[at]) * ticks_per_second));
+                const auto to = static_cast<int32_t>(std::lround(std::stod(rest[at + 1]) * ticks_per_second));
                 layer->get_segments()->add_segment(from, to);
                 effect->get_segments()->add_segment(from, to);
-                ++spans;
             }
-            ok = spans > 0 && words.eof();
+            ok = spans > 0;
+            while (ok && at < rest.size()) {
+                const std::string option = rest[at++];
+                if (option == "file" && at < rest.size()) {
+                    FileHandleC* scene = ImportScene(folder, rest[at++], files);
+                    if (!scene)
+                        return Fail("line " + std::to_string(number) + ": cannot import " + rest[at - 1]);
+                    effect->set_default_file(0, scene);
+                } else if (option == "param" && at < rest.size()) {
+                    const std::string name = rest[at++];
+                    std::vector<float> values;
+                    for (; at < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[at][0])) || rest[at][0] == '-'); ++at)
+                        values.push_back(std::stof(rest[at]));
+                    ok = SetParam(*effect, name, values);
+                } else {
+                    ok = false;
+                }
+            }
             layer->add_effect(effect);
             composition.add_layer(layer.release());
         } else {
@@ -131,6 +207,7 @@ int main(int argc, char** argv)
     auto* device = dynamic_cast<DeviceDriverC*>(OpenGLDeviceDesc.create());
     DocumentWriterC writer;
     uint32_t status = writer.open(argv[2]);
+    status |= writer.write_file_list(&files);
     status |= writer.write_composition(&composition);
     if (!music.empty())
         status |= writer.write_music(music.c_str());

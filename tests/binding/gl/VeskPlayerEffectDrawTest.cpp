@@ -1,0 +1,144 @@
+#include "binding/SceneFile.h"
+#include "binding/VeskPlayerEffect.h"
+#include "binding/VeskSceneImporter.h"
+#include "engine/core/DudaRenderContext.h"
+#include "engine/core/Stream.h"
+#include "kit/core/DeviceSetC.h"
+#include "kit/core/FileListC.h"
+#include "kit/core/TimeBaseC.h"
+#include "kit/gl/GraphicsDeviceC.h"
+#include "tests/TempPath.h"
+
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Vesk {
+namespace {
+
+GLint AttribDepth()
+{
+    GLint depth = -1;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    return depth;
+}
+
+// An offscreen OpenGL device in a device set, and a scene of cameras behind a player effect.
+struct PlayerFrameFixture : ::testing::Test {
+    void SetUp() override
+    {
+        auto* device = new GraphicsDeviceC;
+        ASSERT_TRUE(device->init(nullptr, nullptr, 123, DEVICE_MODE_WINDOWED, 64, 48, 0, nullptr));
+        device->get_viewport()->set_layout({0, 0, 64, 48});
+        device->get_viewport()->set_view({0, 0, 64, 48});
+        devices.add(device);
+    }
+
+    // Imports the cameras, each in a node at its place, and points the effect's "Scene" at them.
+    void UseCameras(const std::vector<std::pair<Pointer<Camera>, Vector3>>& cameras)
+    {
+        Pointer<Node> world = new Node(static_cast<std::int32_t>(cameras.size()), 1);
+        for (const auto& [camera, at] : cameras) {
+            auto* node = new CameraNode(camera.Get());
+            node->LocalTranslate() = at;
+            world->AttachChild(node);
+        }
+        Stream stream;
+        stream.Insert(world.Get());
+        const std::string path = test_support::UniqueTempPath("player") + ".vesk";
+        ASSERT_TRUE(WriteSceneFile(stream, path));
+        scene = new VeskSceneImporter;
+        ASSERT_TRUE(scene->load_file(path.c_str(), nullptr));
+        std::filesystem::remove(path);
+        player.set_default_file(0, files.add_file(scene, nullptr));
+        static_cast<Vector2ParamC*>(player.get_group(0)->get_param(0))->set_val(0, {32, 24});
+        static_cast<Vector2ParamC*>(player.get_group(1)->get_param(0))->set_val(0, {64, 48});
+    }
+
+    void Select(int camera) { static_cast<IntParamC*>(player.get_group(1)->get_param(1))->set_val(0, camera); }
+
+    DeviceSetC devices;
+    FileListC files;
+    VeskSceneImporter* scene = nullptr;
+    TimeBaseC timeBase{120.0, 4, 2};
+    VeskPlayerEffect player;
+};
+
+Matrix4 Modelview()
+{
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    Matrix4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out.m[r][c] = m[4 * c + r];
+    return out;
+}
+
+void ExpectNear(const Matrix4& a, const Matrix4& b, const char* what)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(a.m[r][c], b.m[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
+}
+
+TEST_F(PlayerFrameFixture, TheCamerasViewBecomesTheModelview)
+{
+    // A free camera at (1, 2, 10) looking down -z; a target camera at (0, 0, 5) aimed at the
+    // origin along view axis 2, rolled 90 degrees.
+    UseCameras({{new Camera, {1, 2, 10}}, {new Camera, {0, 0, 5}}});
+    Camera* rolled = scene->GetCamera(1)->GetCamera();
+    rolled->SetCameraType(Camera::TARGET);
+    rolled->SetRoll(90.0f);
+    struct Case {
+        int camera;
+        Matrix4 view;
+    };
+    const Case cases[] = {
+        {0, {1, 0, 0, -1, 0, 1, 0, -2, 0, 0, 1, -10, 0, 0, 0, 1}},
+        {1, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, -5, 0, 0, 0, 1}},  // a roll of -90 about the view line
+    };
+    for (const Case& c : cases) {
+        Select(c.camera);
+        const GLint depth = AttribDepth();
+        player.render(0, &devices, &timeBase);
+        EXPECT_EQ(AttribDepth(), depth);
+        EXPECT_EQ(GetRenderContext(), nullptr);
+        ExpectNear(Modelview(), c.view, c.camera ? "rolled" : "free");
+    }
+    EXPECT_EQ(player.get_bbox(), Rect2C(0, 0, 64, 48));
+    EXPECT_TRUE(player.hit_test({63, 1}));
+    EXPECT_FALSE(player.hit_test({65, 1}));
+}
+
+TEST_F(PlayerFrameFixture, EveryMissingPieceEndsTheFrameWithTheStateRestored)
+{
+    UseCameras({{new Camera, {0, 0, 10}}});
+    DeviceSetC none;
+    struct Case {
+        const char* what;
+        DeviceSetC* devices;
+        int camera;
+    };
+    const Case cases[] = {
+        {"no device set", nullptr, 0},
+        {"no OpenGL device", &none, 0},
+        {"a camera past the list", &devices, 1},
+        {"a negative camera", &devices, -1},
+    };
+    for (const Case& c : cases) {
+        Select(c.camera);
+        const GLint depth = AttribDepth();
+        player.render(0, c.devices, &timeBase);
+        EXPECT_EQ(AttribDepth(), depth) << c.what;
+        EXPECT_EQ(GetRenderContext(), nullptr) << c.what;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
+    }
+    VeskPlayerEffect sceneless;
+    const GLint depth = AttribDepth();
+    sceneless.render(0, &devices, &timeBase);
+    EXPECT_EQ(AttribDepth(), depth);
+    EXPECT_EQ(GetRenderContext(), nullptr);
+}
+
+}  // namespace
+}  // namespace Vesk

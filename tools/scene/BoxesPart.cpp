@@ -1,0 +1,96 @@
+// Three lit boxes: the middle one turns about a tilted axis, the left one's colour cycles from red
+// through blue, and the right one stands still.
+#include "binding/QuaternionDudaController.h"
+#include "binding/VectorDudaControllers.h"
+#include "engine/effects/EffectModel.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/ValueStates.h"
+#include "tools/scene/Keys.h"
+#include "tools/scene/ScenePart.h"
+
+#include <cmath>
+
+namespace show {
+
+namespace {
+
+// A cube of side `size` as a triangle list: 6 faces, 2 triangles each, 3 vertices of their own
+// per triangle, with the face normals.
+Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
+{
+    using Vesk::Vector3;
+    const float h = size * 0.5f;
+    // Per face: the normal and two axes spanning it, counterclockwise seen from outside.
+    const Vector3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    auto* vertices = new Vesk::SmartVector3fDataContainer(36);
+    auto* normals = new Vesk::SmartVector3fDataContainer(36);
+    auto* indices = new Vesk::SmartIntDataContainer(36);
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (int f = 0; f < 6; ++f) {
+        for (int k = 0; k < 6; ++k) {
+            const int i = 6 * f + k;
+            vertices->GetData()[i] = (faces[f][0] + faces[f][1] * corners[k][0] + faces[f][2] * corners[k][1]) * h;
+            normals->GetData()[i] = faces[f][0];
+            indices->GetData()[i] = i;
+        }
+    }
+    Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(36, vertices, normals, nullptr, nullptr, 12, indices);
+    mesh->SetName(name);
+    mesh->UpdateModelBound();
+    mesh->AttachEffectState(new Vesk::EffectModel);
+    return mesh;
+}
+
+Vesk::MaterialState* Material(Vesk::Spatial& on, const char* name, const Vesk::ColorRGB& diffuse)
+{
+    auto* material = new Vesk::MaterialState;
+    material->SetName(name);
+    material->diffuse = diffuse;
+    material->ambient = diffuse * 0.4f;
+    material->specular = {0.3f, 0.3f, 0.3f};
+    material->shininess = 24.0f;
+    on.SetRenderState(material);
+    return material;
+}
+
+Vesk::QuatRawKey Turn(float seconds, float degrees)
+{
+    const Vesk::Vector3 axis = Vesk::Vector3(0.3f, 1.0f, 0.2f).Normalized();
+    const float half = degrees * 3.14159265f / 360.0f;
+    Vesk::QuatRawKey key;
+    key.time = seconds;
+    key.rotation[0] = std::cos(half);
+    key.rotation[1] = axis.x * std::sin(half);
+    key.rotation[2] = axis.y * std::sin(half);
+    key.rotation[3] = axis.z * std::sin(half);
+    return key;
+}
+
+}  // namespace
+
+void BuildBoxes(SceneBuild& scene)
+{
+    Vesk::Pointer<Vesk::TriMesh> turning = MakeBox("Turning box", 3.0f);
+    Material(*turning, "Turning box.Material", {0.85f, 0.8f, 0.7f});
+    Keyed<Vesk::QuaternionDudaController>(*turning, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Turn",
+                                           {Turn(0, 0), Turn(2.5f, 90), Turn(5, 180), Turn(7.5f, 270), Turn(10, 360)});
+
+    Vesk::Pointer<Vesk::TriMesh> glowing = MakeBox("Glowing box", 2.0f);
+    glowing->LocalTranslate() = {-4.5f, 0.0f, -1.0f};
+    Vesk::MaterialState* glow = Material(*glowing, "Glowing box.Material", {0.9f, 0.15f, 0.1f});
+    Keyed<Vesk::ColorRGBDudaController>(*glow, 1074, "Glow",
+                                         {KeyAt<Vesk::ColorRGBRawKey>(0, {0.9f, 0.15f, 0.1f}), KeyAt<Vesk::ColorRGBRawKey>(3, {0.2f, 0.3f, 0.95f}),
+                                          KeyAt<Vesk::ColorRGBRawKey>(6, {0.9f, 0.15f, 0.1f})});
+
+    Vesk::Pointer<Vesk::TriMesh> still = MakeBox("Still box", 2.0f);
+    still->LocalTranslate() = {4.5f, -0.5f, -2.0f};
+    still->LocalRotate() = Vesk::Quaternion::FromAxisAngle(Vesk::Vector3(0, 1, 0), 0.6f);
+    Material(*still, "Still box.Material", {0.3f, 0.75f, 0.4f});
+
+    for (Vesk::TriMesh* box : {turning.Get(), glowing.Get(), still.Get()}) scene.world.AttachChild(box);
+}
+
+}  // namespace show

@@ -1,0 +1,45 @@
+#pragma once
+// Duda controllers keyed in code, as a scene file brings them: raw keys in scene seconds.
+
+#include "binding/DudaController.h"
+#include "binding/RawKeys.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace show {
+
+// A raw key of a vector or colour record at the time, with the value's components.
+template <class Key>
+Key KeyAt(float seconds, std::initializer_list<float> components)
+{
+    Key key;
+    key.time = seconds;
+    std::copy(components.begin(), components.end(), Vesk::Floats(key.value));
+    return key;
+}
+
+// A controller of kind C on `target`'s member `paramId`, exposed in the document under the
+// controller's name, with its keys repeating after the last one.
+template <class C>
+C* Keyed(Vesk::Object& target, std::int32_t paramId, const char* name, std::vector<typename C::RawKeys::value_type> keys,
+         std::int32_t keyType = Vesk::DudaController::KEY_LINEAR)
+{
+    auto* controller = new C;
+    controller->SetName(name);
+    controller->SetFlag(1);
+    controller->SetExposed(1);
+    controller->SetParamId(paramId);
+    controller->SetKeyType(keyType);
+    controller->SetOrt(Vesk::DudaController::ORT_AFTER, 2);
+    controller->SetRawKeys(std::make_unique<typename C::RawKeys>(std::move(keys)));
+    controller->RecomputeTimeRange();
+    target.AttachController(controller);
+    return controller;
+}
+
+}  // namespace show
