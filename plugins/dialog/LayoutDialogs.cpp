@@ -15,7 +15,8 @@ int BuildLayoutDialog(const char* title, int width, int minimum_height, const La
     LayoutDialog dialog(std::move(model), callback, caller_value);
     const int result = CurrentDialogRunner().run(dialog);
     if (result == -1 && !dialog.ended())
-        platform::ShowMessageBox("Error", ("Failed to create dialog '" + dialog.model().title + "'").c_str());
+        platform::ShowMessageBox("Error", ("Failed to create dialog '" + dialog.model().title + "'").c_str(),
+                                 platform::MessageBoxIcon::Warning);
     return result;
 }
 
