@@ -110,6 +110,30 @@ nonuniform() { # <image> [crop]: the picture is not one flat colour
   awk -v s="$sd" 'BEGIN { exit !(s > 0.05) }' || fail "$1 is nearly uniform (deviation $sd)"
 }
 
+# rgb <image> <x> <y>: the pixel's red, green and blue, 0 to 255.
+rgb() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:; }
+
+# lit <image> <x> <y>: a surface is drawn there, far from the show's background and not black.
+lit() {
+  read -r r g b <<<"$(rgb "$@")"
+  [ $(( r + g + b )) -gt 90 ] || fail "nothing lit at $2,$3 of $1 ($r $g $b)"
+}
+
+# background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
+background() {
+  read -r r g b <<<"$(rgb "$@")"
+  [ $(( (r - 5) * (r - 5) + (g - 3) * (g - 3) + (b - 13) * (b - 13) )) -le 48 ] ||
+    fail "not the background at $2,$3 of $1 ($r $g $b)"
+}
+
+# moved <a> <b> <crop>: more than 1% of the crop's pixels differ between the two pictures.
+moved() {
+  convert "$1" -crop "$3" +repage "$WORK/moved-a.png"; convert "$2" -crop "$3" +repage "$WORK/moved-b.png"
+  local n; n=$(compare -metric AE -fuzz 3% "$WORK/moved-a.png" "$WORK/moved-b.png" null: 2>&1)
+  local w=${3%%x*} rest=${3#*x}; local h=${rest%%+*}
+  [ "${n%% *}" -gt $(( w * h / 100 )) ] 2>/dev/null || fail "nothing moved in $3 between $1 and $2 ($n)"
+}
+
 # cursor_is <shown|hidden>: the pointer, moved into the middle of the screen, looks so within 20 s.
 cursor_is() {
   local now=""
@@ -187,6 +211,19 @@ case $CASE in
     took=$(( $(date +%s) - began ))
     [ "$took" -ge 28 ] || fail "the show ended after $took s, before its end"
     "$TOOL" sound "$CONTENT/music.mp3" "$WORK/audio.raw" || fail "the sound is not the soundtrack"
+    ;;
+  scene)
+    # The 3D scene plays from 30 s on: its turning box fills the middle of the 800 x 600 screen,
+    # nothing reaches the top left corner, and a second later the box has turned.
+    start; dialog_then Return
+    id=$(show_window); sleep 32.5
+    import -window root "$SHOTS/scene.png"; sleep 1
+    import -window root "$SHOTS/scene-later.png"
+    lit "$SHOTS/scene.png" 400 300
+    background "$SHOTS/scene.png" 30 30
+    background "$SHOTS/scene.png" 770 30
+    moved "$SHOTS/scene.png" "$SHOTS/scene-later.png" 240x240+280+180
+    press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   loading)
     export_files /em
