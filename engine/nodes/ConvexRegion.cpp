@@ -12,13 +12,6 @@ ConvexRegion::ConvexRegion(std::vector<Pointer<Portal>> portals, Spatial* conten
     SetContents(contents);
 }
 
-ConvexRegion::~ConvexRegion()
-{
-    for (Portal* portal : m_incoming) portal->m_adjacent = nullptr;
-}
-
-void ConvexRegion::ForgetIncoming(Portal* portal) { std::erase(m_incoming, portal); }
-
 Portal* ConvexRegion::GetPortal(std::int32_t index) const
 {
     return index < 0 || index >= GetPortalCount() ? nullptr : m_portals[static_cast<std::size_t>(index)].Get();

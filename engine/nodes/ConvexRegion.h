@@ -41,18 +41,13 @@ public:
     Portal* GetPortal(std::int32_t index) const;
 
 protected:
-    ~ConvexRegion() override;
+    ~ConvexRegion() override = default;
 
 private:
-    friend class Portal;
-    void NoteIncoming(Portal* portal) { m_incoming.push_back(portal); }
-    void ForgetIncoming(Portal* portal);
 
     // Counted: a portal may be listed by more than one region, or held elsewhere too.
     std::vector<Pointer<Portal>> m_portals;
     std::uint8_t m_visited = 0;
-    // Portals that lead here, whichever region holds them; they forget this region when it goes.
-    std::vector<Portal*> m_incoming;
 };
 
 }  // namespace Vesk

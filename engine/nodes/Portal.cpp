@@ -16,14 +16,11 @@ Portal::Portal(std::vector<Vector3> modelVertices, ConvexRegion* adjacent, bool 
     SetAdjacentRegion(adjacent);
 }
 
-Portal::~Portal() { SetAdjacentRegion(nullptr); }
+Portal::~Portal() = default;
 
-void Portal::SetAdjacentRegion(ConvexRegion* region)
-{
-    if (m_adjacent) m_adjacent->ForgetIncoming(this);
-    m_adjacent = region;
-    if (m_adjacent) m_adjacent->NoteIncoming(this);
-}
+ConvexRegion* Portal::GetAdjacentRegion() const { return m_adjacent.Get(); }
+
+void Portal::SetAdjacentRegion(ConvexRegion* region) { m_adjacent = region; }
 
 void Portal::UpdateWorldData(const Matrix3& rotate, const Vector3& translate, float scale)
 {
@@ -81,7 +78,7 @@ void Portal::Save(Stream& stream) const
     stream.Write(GetVertexCount());
     for (const Vector3& v : m_model) stream.Write(v);
     stream.Write(m_open);
-    stream.WriteLink(m_adjacent);
+    stream.WriteLink(m_adjacent.Get());
 }
 
 std::int32_t Portal::GetDiskUsed() const { return Object::GetDiskUsed() + 9 + 12 * GetVertexCount(); }

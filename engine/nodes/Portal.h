@@ -4,6 +4,7 @@
 // is drawn.
 
 #include "engine/core/Object.h"
+#include "engine/core/WeakPointer.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
 
@@ -39,7 +40,7 @@ public:
     std::int32_t GetVertexCount() const { return static_cast<std::int32_t>(m_model.size()); }
     const std::vector<Vector3>& GetModelVertices() const { return m_model; }
     const std::vector<Vector3>& GetWorldVertices() const { return m_world; }
-    ConvexRegion* GetAdjacentRegion() const { return m_adjacent; }
+    ConvexRegion* GetAdjacentRegion() const;
     void SetAdjacentRegion(ConvexRegion* region);
     bool IsOpen() const { return m_open != 0; }
     void SetOpen(bool open) { m_open = open ? 1 : 0; }
@@ -48,13 +49,10 @@ protected:
     ~Portal() override;
 
 private:
-    friend class ConvexRegion;  // clears the adjacency of the portals that lead to a dying region
-
     std::vector<Vector3> m_model;
     std::vector<Vector3> m_world;
-    // Not counted: regions hold their portals, so a counted way back would make a cycle. The
-    // region knows the portals that lead to it and clears this when it goes.
-    ConvexRegion* m_adjacent = nullptr;
+    // Not counted: regions hold their portals, so a counted way back would make a cycle.
+    WeakPointer<ConvexRegion> m_adjacent;
     std::uint8_t m_open = 0;
 };
 
