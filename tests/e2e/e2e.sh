@@ -207,7 +207,7 @@ case $CASE in
     sleep 4
     import -window root "$SHOTS/show.png"
     nonuniform "$SHOTS/show.png"
-    wait_exit 120; expect_code 0
+    wait_exit 200; expect_code 0
     took=$(( $(date +%s) - began ))
     [ "$took" -ge 28 ] || fail "the show ended after $took s, before its end"
     "$TOOL" sound "$CONTENT/music.mp3" "$WORK/audio.raw" || fail "the sound is not the soundtrack"

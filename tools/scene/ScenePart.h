@@ -1,12 +1,14 @@
 #pragma once
-// The show's scene is built from parts, each in a file of its own in this folder, listed in
-// SceneParts.cpp. A part adds its nodes, states and controllers to the world node; lit parts take
-// the lights from the shared light state. Keys are in scene seconds.
+// The show's scenes are built from parts, each in a file of its own in this folder; SceneParts.cpp
+// lists which parts make which scene file. A part adds its nodes, states and controllers to the
+// world node; lit parts take the lights from the shared light state. Keys are in scene seconds,
+// counted from the start of the scene's layer in the show.
 
 #include "engine/core/Node.h"
 #include "engine/render/LightState.h"
 
 #include <span>
+#include <string_view>
 
 namespace show {
 
@@ -20,10 +22,18 @@ struct ScenePart {
     void (*build)(SceneBuild& scene);
 };
 
-// In building order.
-std::span<const ScenePart> SceneParts();
+// A scene file of the show and its parts, in building order.
+struct Scene {
+    const char* file;
+    std::span<const ScenePart> parts;
+};
 
-// The world node with every part in it, lit by the light state set on it.
-Vesk::Pointer<Vesk::Node> BuildScene();
+std::span<const Scene> Scenes();
+
+// The scene written to that file name, or null.
+const Scene* FindScene(std::string_view file);
+
+// The world node with every part of the scene in it, lit by the light state set on it.
+Vesk::Pointer<Vesk::Node> BuildScene(const Scene& scene);
 
 }  // namespace show

@@ -2,30 +2,44 @@
 
 namespace show {
 
-// A part's builder is defined in its own file; a new part adds its line here.
+// A part's builder is defined in its own file; a new part adds its line to its scene here, and a
+// new scene its file name (which content/show.txt plays as a layer's file).
 void BuildCamera(SceneBuild& scene);
 void BuildLights(SceneBuild& scene);
 void BuildBoxes(SceneBuild& scene);
 
-std::span<const ScenePart> SceneParts()
+namespace {
+
+const ScenePart kBoxes[] = {
+    {"camera", BuildCamera},
+    {"lights", BuildLights},
+    {"boxes", BuildBoxes},
+};
+
+const Scene kScenes[] = {
+    {"show.vesk", kBoxes},
+};
+
+}  // namespace
+
+std::span<const Scene> Scenes() { return kScenes; }
+
+const Scene* FindScene(std::string_view file)
 {
-    static const ScenePart parts[] = {
-        {"camera", BuildCamera},
-        {"lights", BuildLights},
-        {"boxes", BuildBoxes},
-    };
-    return parts;
+    for (const Scene& scene : kScenes)
+        if (file == scene.file) return &scene;
+    return nullptr;
 }
 
-Vesk::Pointer<Vesk::Node> BuildScene()
+Vesk::Pointer<Vesk::Node> BuildScene(const Scene& scene)
 {
     Vesk::Pointer<Vesk::Node> world = new Vesk::Node(8, 4);
     world->SetName("World");
     Vesk::Pointer<Vesk::LightState> lights = new Vesk::LightState;
     lights->SetName("World.Lights");
     world->SetRenderState(lights.Get());
-    SceneBuild scene{*world, *lights};
-    for (const ScenePart& part : SceneParts()) part.build(scene);
+    SceneBuild build{*world, *lights};
+    for (const ScenePart& part : scene.parts) part.build(build);
     return world;
 }
 
