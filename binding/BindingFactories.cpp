@@ -1,5 +1,6 @@
 #include "binding/BindingFactories.h"
 
+#include "binding/AxisDudaControllers.h"
 #include "binding/DudaController.h"
 #include "binding/FloatDudaController.h"
 #include "binding/IntDudaController.h"
@@ -18,6 +19,8 @@ void RegisterBindingFactories()
     RegisterConcrete<ColorRGBDudaController>();
     RegisterConcrete<Vector2DudaController>();
     RegisterConcrete<Vector3DudaController>();
+    RegisterConcrete<EulerDudaController>();
+    RegisterConcrete<IVector3DudaController>();
 }
 
 }  // namespace Vesk

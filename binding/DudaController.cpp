@@ -80,12 +80,20 @@ std::int32_t DudaController::SecondsToDudaTime(float seconds) const
 
 std::int32_t DudaController::SaveStateChunk(ChunkWriterC& writer, const std::function<std::uint32_t()>& save)
 {
+    return SaveStateChunks(writer, {{CHUNK_VALUE, save}});
+}
+
+std::int32_t DudaController::SaveStateChunks(ChunkWriterC& writer, std::initializer_list<StateValue> values)
+{
     std::uint32_t result = 0;
     writer.begin_chunk(CHUNK_STATE, STATE_VERSION);
-    if (GetFlag() && save) {
-        writer.begin_chunk(CHUNK_VALUE, STATE_VERSION);
-        result = save();
-        writer.end_chunk();
+    if (GetFlag()) {
+        for (const auto& [id, save] : values) {
+            if (!save) continue;
+            writer.begin_chunk(id, STATE_VERSION);
+            result |= save();
+            writer.end_chunk();
+        }
     }
     writer.end_chunk();
     return static_cast<std::int32_t>(result);
@@ -94,14 +102,23 @@ std::int32_t DudaController::SaveStateChunk(ChunkWriterC& writer, const std::fun
 std::int32_t DudaController::LoadStateChunk(ChunkReaderC& reader, const std::function<void()>& reset,
                                             const std::function<std::uint32_t()>& load)
 {
+    return LoadStateChunks(reader, reset, [&](std::uint32_t id) -> std::uint32_t {
+        if (id != CHUNK_VALUE) return IO_OK;
+        reset();  // a second value chunk replaces the first
+        return load();
+    });
+}
+
+std::int32_t DudaController::LoadStateChunks(ChunkReaderC& reader, const std::function<void()>& reset,
+                                             const std::function<std::uint32_t(std::uint32_t id)>& load)
+{
     return static_cast<std::int32_t>(read_chunks(&reader, [&](std::uint32_t id, std::uint32_t version) -> std::uint32_t {
         if (id != CHUNK_STATE || version != STATE_VERSION || !GetFlag()) return IO_OK;
         reset();
         std::uint32_t status = IO_OK;
         const std::uint32_t end = read_chunks(&reader, [&](std::uint32_t subId, std::uint32_t subVersion) -> std::uint32_t {
-            if (subId != CHUNK_VALUE || subVersion != STATE_VERSION) return IO_OK;
-            reset();  // a second value chunk replaces the first
-            status |= load();
+            if (subVersion != STATE_VERSION) return IO_OK;
+            status |= load(subId);
             return status;
         });
         return end == IO_END ? status : end;

@@ -6,6 +6,8 @@
 #include "engine/core/Controller.h"
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace Vesk {
 
@@ -50,10 +52,18 @@ protected:
     // The chunk every Duda controller keeps in the document: chunk 0 (version 1), holding, when
     // the flag byte is set and `save` is given, chunk 0x1000 (version 1) with what it writes.
     std::int32_t SaveStateChunk(ChunkWriterC& writer, const std::function<std::uint32_t()>& save);
+    // The same with one version-1 chunk per value that has a save, in the order given; the OR of
+    // the saves' results.
+    using StateValue = std::pair<std::uint32_t, std::function<std::uint32_t()>>;
+    std::int32_t SaveStateChunks(ChunkWriterC& writer, std::initializer_list<StateValue> values);
     // Reads chunk 0 back when the flag byte is set: `reset` drops the current value, then each
     // chunk 0x1000 is handed to `load`. The code that ended the chunk loop, or the first failure.
     std::int32_t LoadStateChunk(ChunkReaderC& reader, const std::function<void()>& reset,
                                 const std::function<std::uint32_t()>& load);
+    // The same for classes that keep several values: each version-1 chunk inside chunk 0 goes to
+    // `load` with its id, which returns 0 for an id it does not know.
+    std::int32_t LoadStateChunks(ChunkReaderC& reader, const std::function<void()>& reset,
+                                 const std::function<std::uint32_t(std::uint32_t id)>& load);
 
 private:
     std::int32_t m_keyType = KEY_LINEAR;

@@ -16,9 +16,99 @@
 #include "kit/core/ParamC.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Vesk {
+
+// A raw-key array in the stream: its count, then the records byte for byte. Null when the count
+// does not fit in the bytes left (the stream has failed then).
+template <class Key>
+std::unique_ptr<std::vector<Key>> ReadRawKeyArray(Stream& stream)
+{
+    std::int32_t count = 0;
+    if (!stream.ReadCount(count, sizeof(Key))) return nullptr;
+    auto keys = std::make_unique<std::vector<Key>>(static_cast<std::size_t>(count));
+    if (count > 0 && !stream.ReadBytes(keys->data(), sizeof(Key) * keys->size())) return nullptr;
+    return keys;
+}
+template <class Key>
+void WriteRawKeyArray(Stream& stream, const std::vector<Key>& keys)
+{
+    stream.Write(static_cast<std::int32_t>(keys.size()));
+    if (!keys.empty()) stream.WriteBytes(keys.data(), sizeof(Key) * keys.size());
+}
+template <class Key>
+std::int32_t RawKeyArraySize(const std::vector<Key>& keys)
+{
+    return 4 + static_cast<std::int32_t>(sizeof(Key) * keys.size());
+}
+
+// How raw keys become the keys of a kit track: the key flags follow `flagType` (0 hold, 2 or 3
+// smooth, else linear); a `keyType` of 2 sets the keys' ease, tension, continuity and bias, one
+// of 3 their own tangents after the track's prepare. Modes outside 0-3 leave the track's own.
+struct KitTrackShape {
+    int trackType = KeyTrackC::TYPE_FLOAT;
+    std::int32_t flagType = DudaController::KEY_LINEAR;
+    std::int32_t keyType = DudaController::KEY_LINEAR;
+    std::int32_t ortBefore = 0;
+    std::int32_t ortAfter = 0;
+};
+
+// A new track of the raw keys resampled on the document's grid; `value(key, out)` and
+// `tangents(key, in, out)` give the document's components of a record.
+template <class Key, class ValueFn, class TangentFn>
+KeyTrackC* BuildKitTrack(const TimeBaseC& timeBase, std::span<const Key> raw, const KitTrackShape& shape, ValueFn value,
+                         TangentFn tangents)
+{
+    KeyTrackC* track = KeyTrackC::create_new(shape.trackType);
+    const int flags = shape.flagType == DudaController::KEY_HOLD ? TrackKeyC::FLAG_HOLD
+                      : shape.flagType == DudaController::KEY_SMOOTH || shape.flagType == DudaController::KEY_TANGENTS
+                          ? TrackKeyC::FLAG_SMOOTH
+                          : TrackKeyC::FLAG_LINEAR;
+    if (shape.ortBefore >= 0 && shape.ortBefore <= 3) track->set_before_mode(shape.ortBefore);
+    if (shape.ortAfter >= 0 && shape.ortAfter <= 3) track->set_after_mode(shape.ortAfter);
+
+    const auto samples = ResampleOnGrid(timeBase, raw);
+    float components[TrackKeyC::MAX_COMPONENTS] = {};
+    for (const auto& [tick, r] : samples) {
+        TrackKeyC* key = track->add_key(tick);
+        key->set_flags(flags);
+        if (shape.keyType == DudaController::KEY_SMOOTH) {
+            key->set_ease_in(r.easeIn);
+            key->set_ease_out(r.easeOut);
+            key->set_bias(r.bias);
+            key->set_cont(r.continuity);
+            key->set_tens(r.tension);
+        }
+        value(r, components);
+        key->set_value(components);
+    }
+    track->sort_keys();
+    track->prepare();
+    if (shape.keyType == DudaController::KEY_TANGENTS) {
+        float in[TrackKeyC::MAX_COMPONENTS] = {}, out[TrackKeyC::MAX_COMPONENTS] = {};
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            tangents(samples[i].second, in, out);
+            TrackKeyC* key = track->get_key(static_cast<int>(i));
+            key->set_in_tan(in);
+            key->set_out_tan(out);
+        }
+    }
+    return track;
+}
+
+// Hands the parameter its track with the animated flags when the track has keys; else the track
+// is released and the parameter keeps its constant.
+inline void AttachKitTrack(ParamC& param, KeyTrackC* track)
+{
+    if (track->get_key_count() > 0) {
+        param.set_track(track);
+        param.set_flags(ParamC::FLAG_DEFAULT | ParamC::FLAG_ANIMATED | ParamC::FLAG_ANIMATABLE);
+    } else {
+        track->release();
+    }
+}
 
 // The raw keys that a Duda controller reads with the scene stream and builds its animated value
 // from: the stream block, its size and the time range they span.
@@ -65,18 +155,12 @@ protected:
         std::uint8_t present = 0;
         stream.Read(present);
         if (!present) return;
-        std::int32_t count = 0;
-        if (!stream.ReadCount(count, sizeof(Key))) return;
-        auto keys = std::make_unique<RawKeys>(static_cast<std::size_t>(count));
-        if (count > 0 && !stream.ReadBytes(keys->data(), sizeof(Key) * keys->size())) return;
-        m_rawKeys = std::move(keys);
+        if (auto keys = ReadRawKeyArray<Key>(stream)) m_rawKeys = std::move(keys);
     }
     void SaveRawKeys(Stream& stream) const
     {
         stream.Write(static_cast<std::uint8_t>(m_rawKeys ? 1 : 0));
-        if (!m_rawKeys) return;
-        stream.Write(static_cast<std::int32_t>(m_rawKeys->size()));
-        if (!m_rawKeys->empty()) stream.WriteBytes(m_rawKeys->data(), sizeof(Key) * m_rawKeys->size());
+        if (m_rawKeys) WriteRawKeyArray(stream, *m_rawKeys);
     }
     std::int32_t RawKeyBlockSize() const { return m_rawKeys ? 5 + RECORD_SIZE * static_cast<std::int32_t>(m_rawKeys->size()) : 1; }
     std::size_t RawKeyBytes() const { return m_rawKeys ? sizeof(Key) * m_rawKeys->size() : 0; }
@@ -94,12 +178,7 @@ protected:
     // The grid ticks of the raw times, with the raw keys resampled at each.
     std::vector<std::pair<std::int32_t, Key>> ResampleOnGrid(const TimeBaseC& timeBase) const
     {
-        std::vector<float> times;
-        for (const Key& key : *m_rawKeys) times.push_back(key.time);
-        std::vector<std::pair<std::int32_t, Key>> samples;
-        for (std::int32_t tick : GridTicks(timeBase, times))
-            samples.emplace_back(tick, Resample<Key>(*m_rawKeys, GridSeconds(timeBase, tick)));
-        return samples;
+        return Vesk::ResampleOnGrid(timeBase, std::span<const Key>(*m_rawKeys));
     }
 
 private:
@@ -183,49 +262,16 @@ public:
         ReleaseParam();
         const DudaRenderContext* context = GetRenderContext();
         if (!this->GetRawKeys() || !context || !context->timeBase) return false;
-        const TimeBaseC& timeBase = *context->timeBase;
-        KeyTrackC* track = KeyTrackC::create_new(TrackType());
         const std::int32_t keyType = this->GetKeyType();
-        const int flags = keyType == DudaController::KEY_HOLD ? TrackKeyC::FLAG_HOLD
-                          : keyType == DudaController::KEY_SMOOTH || keyType == DudaController::KEY_TANGENTS ? TrackKeyC::FLAG_SMOOTH
-                                                                             : TrackKeyC::FLAG_LINEAR;
-        if (const std::int32_t mode = this->GetOrt(DudaController::ORT_BEFORE); mode >= 0 && mode <= 3) track->set_before_mode(mode);
-        if (const std::int32_t mode = this->GetOrt(DudaController::ORT_AFTER); mode >= 0 && mode <= 3) track->set_after_mode(mode);
-
-        const auto samples = this->ResampleOnGrid(timeBase);
-        float value[TrackKeyC::MAX_COMPONENTS] = {};
-        for (const auto& [tick, r] : samples) {
-            TrackKeyC* key = track->add_key(tick);
-            key->set_flags(flags);
-            if (keyType == DudaController::KEY_SMOOTH) {
-                key->set_ease_in(r.easeIn);
-                key->set_ease_out(r.easeOut);
-                key->set_bias(r.bias);
-                key->set_cont(r.continuity);
-                key->set_tens(r.tension);
-            }
-            KeyValue(r, value);
-            key->set_value(value);
-        }
-        track->sort_keys();
-        track->prepare();
-        if (keyType == DudaController::KEY_TANGENTS) {
-            float in[TrackKeyC::MAX_COMPONENTS] = {}, out[TrackKeyC::MAX_COMPONENTS] = {};
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                KeyTangents(samples[i].second, in, out);
-                TrackKeyC* key = track->get_key(static_cast<int>(i));
-                key->set_in_tan(in);
-                key->set_out_tan(out);
-            }
-        }
+        const KitTrackShape shape{TrackType(), keyType, keyType, this->GetOrt(DudaController::ORT_BEFORE),
+                                  this->GetOrt(DudaController::ORT_AFTER)};
+        KeyTrackC* track = BuildKitTrack(
+            *context->timeBase, std::span<const Key>(*this->GetRawKeys()), shape,
+            [this](const Key& k, float* out) { KeyValue(k, out); },
+            [this](const Key& k, float* in, float* out) { KeyTangents(k, in, out); });
         m_param = MakeParam(this->OwnName());
         if (Object* object = this->GetObject()) SeedFromMember(*m_param, *object);
-        if (track->get_key_count() > 0) {
-            m_param->set_track(track);
-            m_param->set_flags(ParamC::FLAG_DEFAULT | ParamC::FLAG_ANIMATED | ParamC::FLAG_ANIMATABLE);
-        } else {
-            track->release();
-        }
+        AttachKitTrack(*m_param, track);
         AfterBuild(*m_param);
         return true;
     }

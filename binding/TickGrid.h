@@ -9,6 +9,8 @@
 #include <limits>
 #include <set>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace Vesk {
 
@@ -33,9 +35,9 @@ float GridSeconds(const TimeBaseC& timeBase, std::int32_t tick);
 
 // The raw keys (in ascending time) resampled at s: interpolated between the two keys around s,
 // extended from the first or last two outside them; a single key is taken as it is. Key needs a
-// `time` field and Blend(a, b, u).
-template <class Key>
-Key Resample(std::span<const Key> keys, float s)
+// `time` field; blend(a, b, u) mixes two keys.
+template <class Key, class BlendFn>
+Key Resample(std::span<const Key> keys, float s, BlendFn blend)
 {
     const std::size_t n = keys.size();
     if (n == 0) return Key{};
@@ -46,11 +48,37 @@ Key Resample(std::span<const Key> keys, float s)
     auto between = [&](std::size_t a, std::size_t b, float atSameTime) {
         const float span = keys[b].time - keys[a].time;
         const float u = span != 0.0f ? (s - keys[a].time) / span : atSameTime;
-        return Blend(keys[a], keys[b], u);
+        return blend(keys[a], keys[b], u);
     };
     if (k == n) return between(n - 2, n - 1, 1.0f);
     if (k == 0) return between(0, 1, 0.0f);
     return between(k - 1, k, 0.0f);
+}
+
+// The same with the record's own Blend(a, b, u).
+template <class Key>
+Key Resample(std::span<const Key> keys, float s)
+{
+    return Resample(keys, s, [](const Key& a, const Key& b, float u) { return Blend(a, b, u); });
+}
+
+// The grid ticks of the raw keys' times, each with the raw keys resampled there.
+template <class Key, class BlendFn>
+std::vector<std::pair<std::int32_t, Key>> ResampleOnGrid(const TimeBaseC& timeBase, std::span<const Key> keys, BlendFn blend)
+{
+    std::vector<float> times;
+    times.reserve(keys.size());
+    for (const Key& key : keys) times.push_back(key.time);
+    std::vector<std::pair<std::int32_t, Key>> samples;
+    for (std::int32_t tick : GridTicks(timeBase, times))
+        samples.emplace_back(tick, Resample(keys, GridSeconds(timeBase, tick), blend));
+    return samples;
+}
+
+template <class Key>
+std::vector<std::pair<std::int32_t, Key>> ResampleOnGrid(const TimeBaseC& timeBase, std::span<const Key> keys)
+{
+    return ResampleOnGrid(timeBase, keys, [](const Key& a, const Key& b, float u) { return Blend(a, b, u); });
 }
 
 }  // namespace Vesk

@@ -5,6 +5,7 @@
 #include "engine/core/DudaRenderContext.h"
 #include "engine/core/Object.h"
 #include "foundation/ColorRGB.h"
+#include "foundation/Quaternion.h"
 #include "foundation/Vector2.h"
 #include "foundation/Vector3.h"
 #include "kit/core/ChunkReaderC.h"
@@ -18,7 +19,7 @@ namespace Vesk::Fixture {
 
 class Members : public Object {
 public:
-    enum Id : std::int32_t { FLOAT = 1, INT, BYTE, COLOR, VEC2, VEC3 };
+    enum Id : std::int32_t { FLOAT = 1, INT, BYTE, COLOR, VEC2, VEC3, QUAT };
     Members()
     {
         AddParam(FLOAT, &f);
@@ -27,6 +28,7 @@ public:
         AddParam(COLOR, &c);
         AddParam(VEC2, &v2);
         AddParam(VEC3, &v3);
+        AddParam(QUAT, &q);
     }
     float f = 0.0f;
     std::int32_t i = 0;
@@ -34,6 +36,7 @@ public:
     ColorRGB c;
     Vector2 v2;
     Vector3 v3;
+    Quaternion q;
 };
 
 // 120 beats per minute, timing values 4 and 2: 2048 ticks a second, grid step 64.

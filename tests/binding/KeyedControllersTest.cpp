@@ -5,6 +5,7 @@
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/Stream.h"
 #include "tests/binding/BindingFixtures.h"
+#include "tests/engine/core/StreamChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -274,24 +275,7 @@ TEST(KeyedDudaController, RecordsRoundTripAtTheirDiskSize)
     auto* col = new ColorRGBDudaController;
     col->SetRawKeys(std::make_unique<ColorRGBDudaController::RawKeys>());  // present but empty
     const Pointer<DudaController> all[] = {make(f), make(i), make(v3), make(col), make(new Vector2DudaController)};
-    for (const Pointer<DudaController>& c : all) {
-        SCOPED_TRACE(c->GetType().GetName());
-        Stream out;
-        out.Insert(c.Get());
-        std::vector<std::uint8_t> bytes;
-        const std::int32_t disk = out.GetDiskUsed();
-        ASSERT_TRUE(out.SaveToMemory(bytes));
-        EXPECT_EQ(bytes.size(), static_cast<std::size_t>(13 + disk));
-        Stream in;
-        ASSERT_TRUE(in.LoadFromMemory(0, static_cast<std::int32_t>(bytes.size()), bytes.data()));
-        ASSERT_EQ(in.GetObjectCount(), 1);
-        ASSERT_EQ(&in.GetObjectAt(0)->GetType(), &c->GetType());
-        std::vector<std::uint8_t> again;
-        Stream back;
-        back.Insert(in.GetObjectAt(0));
-        ASSERT_TRUE(back.SaveToMemory(again));
-        EXPECT_EQ(again, bytes);
-    }
+    for (const Pointer<DudaController>& c : all) Fixture::ExpectRecordRoundTrip(*c);
     Stream stream;
     stream.Insert(v3);
     std::vector<std::uint8_t> bytes;

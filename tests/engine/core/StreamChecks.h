@@ -46,4 +46,19 @@ inline std::vector<std::uint8_t> BytesAfterObjectRecord(Object& object, std::int
     return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
+// The object saved as the only root, read into a fresh object and saved again, gives the same
+// bytes, as many as GetDiskUsed says. The caller holds the object.
+inline void ExpectRecordRoundTrip(Object& object)
+{
+    SCOPED_TRACE(object.GetType().GetName());
+    const std::vector<std::uint8_t> bytes = SaveRootsCheckingSizes({Pointer<Object>(&object)});
+    Stream in;
+    ASSERT_TRUE(LoadBytes(in, bytes));
+    ASSERT_GE(in.GetObjectCount(), 1);
+    ASSERT_EQ(&in.GetObjectAt(0)->GetType(), &object.GetType());
+    Stream back;
+    back.Insert(in.GetObjectAt(0));
+    EXPECT_EQ(SaveBytes(back), bytes);
+}
+
 }  // namespace Vesk::Fixture
