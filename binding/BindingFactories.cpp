@@ -4,6 +4,7 @@
 #include "binding/DudaController.h"
 #include "binding/FloatDudaController.h"
 #include "binding/IntDudaController.h"
+#include "binding/MorphDudaController.h"
 #include "binding/QuaternionDudaController.h"
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/FactoryMap.h"
@@ -21,6 +22,7 @@ void RegisterBindingFactories()
     RegisterConcrete<Vector3DudaController>();
     RegisterConcrete<EulerDudaController>();
     RegisterConcrete<IVector3DudaController>();
+    RegisterConcrete<MorphDudaController>();
 }
 
 }  // namespace Vesk

@@ -43,6 +43,12 @@ std::int32_t RawKeyArraySize(const std::vector<Key>& keys)
 {
     return 4 + static_cast<std::int32_t>(sizeof(Key) * keys.size());
 }
+// The bytes the array holds in memory. Records of variable size specialise all four.
+template <class Key>
+std::size_t RawKeyArrayBytes(const std::vector<Key>& keys)
+{
+    return sizeof(Key) * keys.size();
+}
 
 // How raw keys become the keys of a kit track: the key flags follow `flagType` (0 hold, 2 or 3
 // smooth, else linear); a `keyType` of 2 sets the keys' ease, tension, continuity and bias, one
@@ -145,8 +151,6 @@ public:
     virtual bool QueryExtra() const { return false; }
 
 protected:
-    static constexpr std::int32_t RECORD_SIZE = static_cast<std::int32_t>(sizeof(Key));
-
     RawKeyDudaController() = default;
 
     // Flag byte (1 when there is an array, even an empty one), then count and records.
@@ -162,8 +166,8 @@ protected:
         stream.Write(static_cast<std::uint8_t>(m_rawKeys ? 1 : 0));
         if (m_rawKeys) WriteRawKeyArray(stream, *m_rawKeys);
     }
-    std::int32_t RawKeyBlockSize() const { return m_rawKeys ? 5 + RECORD_SIZE * static_cast<std::int32_t>(m_rawKeys->size()) : 1; }
-    std::size_t RawKeyBytes() const { return m_rawKeys ? sizeof(Key) * m_rawKeys->size() : 0; }
+    std::int32_t RawKeyBlockSize() const { return m_rawKeys ? 1 + RawKeyArraySize(*m_rawKeys) : 1; }
+    std::size_t RawKeyBytes() const { return m_rawKeys ? RawKeyArrayBytes(*m_rawKeys) : 0; }
     std::int32_t RawKeyCount() const { return m_rawKeys ? static_cast<std::int32_t>(m_rawKeys->size()) : 0; }
     const char* OwnName() const { return GetName() ? GetName() : "?"; }
     // Builds the animated value when the flag byte is set and raw keys are there: 1 (keys kept)
