@@ -1,5 +1,6 @@
 // The factory entries of every engine class, one line per class.
 
+#include "engine/controllers/IKController.h"
 #include "engine/controllers/KeyframeController.h"
 #include "engine/core/Camera.h"
 #include "engine/core/CameraNode.h"
@@ -50,6 +51,9 @@ void RegisterEngineFactories()
     RegisterAbstract<Object>();
     RegisterAbstract<Controller>();
     RegisterConcrete<KeyframeController>();
+    RegisterConcrete<IKController>();
+    RegisterConcrete<IKJoint>();
+    RegisterConcrete<IKGoal>();
     RegisterAbstract<Spatial>();
     RegisterConcrete<Node>();
     RegisterAbstract<Geometry>();
