@@ -89,7 +89,8 @@ double PlayerMs(Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& 
 }
 
 // The same arrays and matrices the player ends up with, drawn straight: the meshes' world
-// matrices after the scene's update at the frame's time, the camera's view and projection.
+// matrices after the scene's update at the frame's time, the camera's view and projection, and
+// each mesh's triangles through its indices, as the model effect draws them.
 double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& timeBase)
 {
     player.render(0, &devices, &timeBase);  // the projection and view in force, as the player leaves them
@@ -110,7 +111,7 @@ double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devi
                 glLoadMatrixf(view);
                 glMultMatrixf(model.Transpose().Data());
                 glVertexPointer(3, GL_FLOAT, 0, mesh->GetVertices()->GetData());
-                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, mesh->GetIndices()->GetData());
             }
         }
         glFinish();

@@ -3,6 +3,7 @@
 #include "engine/core/Formatters.h"
 #include "engine/core/StringTree.h"
 #include "engine/geometry/TriMesh.h"
+#include "engine/geometry/patches/BezierMesh.h"
 
 #include <GL/gl.h>
 
@@ -24,20 +25,43 @@ std::unique_ptr<StringTree> EffectModel::DumpFields(bool expand)
 
 std::int32_t EffectModel::GetMemoryUsed() const { return MemoryAs<EffectModel>(); }
 
-std::int32_t EffectModel::GetDrawCount() const
+namespace {
+
+// The mesh whose triangles an effect on `owner` shows.
+const TriMesh* TrianglesOf(Spatial* owner)
 {
-    const TriMesh* mesh = As<TriMesh>(GetOwner());
-    if (!mesh) return 0;
+    if (const TriMesh* mesh = As<TriMesh>(owner)) return mesh;
+    const BezierMesh* surface = As<BezierMesh>(owner);
+    return surface ? surface->GetMesh() : nullptr;
+}
+
+}  // namespace
+
+EffectModel::DrawList EffectModel::GetDrawList() const
+{
+    const TriMesh* mesh = TrianglesOf(GetOwner());
+    if (!mesh) return {};
     const std::int64_t wanted = 3 * static_cast<std::int64_t>(std::max(mesh->GetTriangleQuantity(), 0));
     const std::int64_t bound = GetBoundElementCount();
-    const std::int64_t count = std::min(wanted, bound - bound % 3);
-    return static_cast<std::int32_t>(count);
+    const SmartIntDataContainer* indices = mesh->GetIndices();
+    if (GetBoundMesh() != mesh || !indices || indices->IsEmpty())
+        return {static_cast<std::int32_t>(std::min(wanted, bound - bound % 3)), nullptr};
+
+    const std::int32_t* index = indices->GetData();
+    const std::int64_t listed = std::min<std::int64_t>(wanted, indices->GetQuantity());
+    std::int64_t fit = 0;
+    while (fit < listed && static_cast<std::uint32_t>(index[fit]) < static_cast<std::uint64_t>(bound)) ++fit;
+    return {static_cast<std::int32_t>(fit - fit % 3), index};
 }
 
 bool EffectModel::Draw()
 {
-    const std::int32_t count = GetDrawCount();
-    if (count > 0) glDrawArrays(GL_TRIANGLES, 0, count);
+    const DrawList list = GetDrawList();
+    if (list.count <= 0) return true;
+    if (list.indices)
+        glDrawElements(GL_TRIANGLES, list.count, GL_UNSIGNED_INT, list.indices);
+    else
+        glDrawArrays(GL_TRIANGLES, 0, list.count);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The effect that shows a triangle mesh's own surface: one triangle list of three consecutive
-// elements per triangle from the arrays bound while the mesh is drawn (the mesh's own, or those an
-// earlier effect of the chain bound). The index container is not read.
+// The effect that shows a triangle mesh's own surface, from the arrays bound while the mesh is
+// drawn. Its triangles are the owner mesh's (for a Bezier mesh, its tessellation's). While that
+// mesh's own arrays are bound it draws through the mesh's index container, so indexed meshes show
+// as their shapes; arrays an earlier effect of the chain bound, or a mesh without indices, give
+// three consecutive elements per triangle.
 
 #include "engine/effects/EffectState.h"
 
@@ -12,17 +14,25 @@ public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
 
+    // What Draw issues: `count` elements of one triangle list, through `indices` when set, else
+    // consecutive from element 0.
+    struct DrawList {
+        std::int32_t count = 0;
+        const std::int32_t* indices = nullptr;
+    };
+
     EffectModel() = default;
 
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
     std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return MODEL; }
-    // Nothing without an owner mesh. The triangle count is clamped to the bound elements, so a
-    // count larger than the arrays never reads past them.
+    // Nothing without an owner mesh. Only whole triangles within the bound arrays are drawn: a
+    // triangle count larger than the arrays or indices, or an index past the arrays, never reads
+    // past them (the list ends before the first triangle that does not fit).
     bool Draw() override;
 
-    // The elements Draw would draw for the current owner and bound arrays.
-    std::int32_t GetDrawCount() const;
+    // What Draw would issue for the current owner and bound arrays.
+    DrawList GetDrawList() const;
 
 protected:
     ~EffectModel() override = default;

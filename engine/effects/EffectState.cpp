@@ -12,13 +12,23 @@ constinit const TypeRecord EffectState::TYPE("EffectState", &Object::TYPE);
 
 namespace {
 
-std::int32_t g_boundElements = 0;  // drawing runs on one thread
+// Drawing runs on one thread.
+std::int32_t g_boundElements = 0;
+const TriMesh* g_boundMesh = nullptr;
 
 }  // namespace
 
 std::int32_t EffectState::GetBoundElementCount() { return g_boundElements; }
 
-void EffectState::SetBoundElementCount(std::int32_t count) { g_boundElements = count > 0 ? count : 0; }
+void EffectState::SetBoundElementCount(std::int32_t count) { SetBoundMesh(nullptr, count); }
+
+const TriMesh* EffectState::GetBoundMesh() { return g_boundMesh; }
+
+void EffectState::SetBoundMesh(const TriMesh* mesh, std::int32_t count)
+{
+    g_boundMesh = mesh;
+    g_boundElements = count > 0 ? count : 0;
+}
 
 void EffectState::Load(Stream& stream, StreamLink& link)
 {

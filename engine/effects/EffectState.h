@@ -7,6 +7,7 @@
 namespace Vesk {
 
 class Spatial;
+class TriMesh;
 
 class EffectState : public Object {
 public:
@@ -52,7 +53,12 @@ public:
     // its own arrays' count while the renderer binds them and runs the chain; an effect that binds
     // arrays of its own sets it to theirs. No effect draws past it; 0 outside a mesh's draw.
     static std::int32_t GetBoundElementCount();
+    // Arrays of an effect's own: their count, and no mesh's indices apply to them.
     static void SetBoundElementCount(std::int32_t count);
+    // The mesh whose arrays are bound, so that its index container may address them; null outside
+    // a mesh's draw and once an effect has bound arrays of its own.
+    static const TriMesh* GetBoundMesh();
+    static void SetBoundMesh(const TriMesh* mesh, std::int32_t count);
 
     Spatial* GetOwner() const { return m_owner; }
     EffectState* GetNext() const { return m_next.Get(); }

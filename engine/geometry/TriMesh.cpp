@@ -130,14 +130,15 @@ bool TriMesh::GetTriangle(std::int32_t i, Vector3& p0, Vector3& p1, Vector3& p2)
 // ---------------------------------------------------------------- draw, pick, normals
 
 // The effects draw from this mesh's arrays unless one binds its own; nested draws (an effect
-// drawing another mesh) get their count back afterwards.
+// drawing another mesh) get the outer arrays back afterwards.
 void TriMesh::Draw(Renderer& renderer)
 {
     Geometry::Draw(renderer);
-    const std::int32_t outer = EffectState::GetBoundElementCount();
-    EffectState::SetBoundElementCount(GetArrayElementCount());
+    const TriMesh* outerMesh = EffectState::GetBoundMesh();
+    const std::int32_t outerCount = EffectState::GetBoundElementCount();
+    EffectState::SetBoundMesh(this, GetArrayElementCount());
     renderer.DrawTriMesh(*this);
-    EffectState::SetBoundElementCount(outer);
+    EffectState::SetBoundMesh(outerMesh, outerCount);
 }
 
 void TriMesh::Pick(const Vector3& origin, const Vector3& direction, PickArray& results)

@@ -1,8 +1,7 @@
 #pragma once
 // The indexed triangle mesh: a triangle count and a shared index container, three vertex indices
 // per triangle. The mesh draws nothing by itself: the renderer binds its arrays and its effect
-// chain draws from them, which for the show's meshes means three consecutive vertices per
-// triangle (vertex quantity = 3 x triangle quantity), the index container unused.
+// chain draws from them (the model effect through the index container).
 //
 // Every operation that reads a triangle checks its indices against the index and vertex
 // containers, and stops at the first that does not fit.

@@ -2,6 +2,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/StringTree.h"
 #include "engine/effects/EffectModel.h"
+#include "engine/geometry/patches/BezierMesh.h"
+#include "engine/geometry/patches/BezierRectangle.h"
 #include "tests/engine/core/ByteWriter.h"
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/engine/core/StreamChecks.h"
@@ -9,46 +11,93 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace Vesk {
 namespace {
 
 using Fixture::Bytes;
 
-Pointer<TriMesh> Mesh(std::int32_t vertices, std::int32_t triangles)
+Pointer<TriMesh> Mesh(std::int32_t vertices, std::int32_t triangles, std::vector<std::int32_t> indices = {})
 {
-    return new TriMesh(vertices, new SmartVector3fDataContainer(vertices), nullptr, nullptr, nullptr, triangles,
-                       nullptr);
+    SmartIntDataContainer* list = nullptr;
+    if (!indices.empty()) {
+        list = new SmartIntDataContainer(static_cast<std::int32_t>(indices.size()));
+        std::copy(indices.begin(), indices.end(), list->GetData());
+    }
+    return new TriMesh(vertices, new SmartVector3fDataContainer(vertices), nullptr, nullptr, nullptr, triangles, list);
 }
 
-// The elements drawn: three per triangle, never more than the bound arrays hold in whole triangles.
-TEST(EffectModelTest, DrawCountIsClampedToTheBoundElements)
+// A flat biquadratic patch, tessellated at level 1: 9 vertices, 8 triangles.
+Pointer<BezierMesh> Surface()
 {
+    auto* points = new SmartVector3fDataContainer(9);
+    for (int i = 0; i < 9; ++i) (*points)[i] = Vector3(static_cast<float>(i % 3), static_cast<float>(i / 3), 0);
+    Pointer<BezierMesh> surface = new BezierMesh(9, points, true, nullptr, nullptr,
+                                                 {new BezierRectangle2({0, 1, 2, 3, 4, 5, 6, 7, 8})});
+    surface->SetTessellationLevel(1);
+    return surface;
+}
+
+// The triangles of the mesh `owner` shows: its own, or its tessellation's.
+const TriMesh* Shown(Spatial* owner)
+{
+    if (auto* surface = As<BezierMesh>(owner)) return surface->GetMesh();
+    return As<TriMesh>(owner);
+}
+
+// The elements drawn: whole triangles within the bound arrays, through the mesh's indices while its
+// own arrays are bound, else three consecutive elements per triangle.
+TEST(EffectModelTest, DrawListStaysWithinTheBoundArrays)
+{
+    enum Bound { MESH, OWN_ARRAYS };  // the mesh's arrays, or arrays an earlier effect bound
     const struct {
         const char* name;
         std::function<Pointer<Spatial>()> owner;
-        std::int32_t bound;
+        Bound bound;
+        std::int32_t elements;
         std::int32_t expected;
+        bool indexed;
     } cases[] = {
-        {"four triangles", [] { return Pointer<Spatial>(Mesh(12, 4)); }, 12, 12},
-        {"more triangles than the arrays hold", [] { return Pointer<Spatial>(Mesh(6, 10)); }, 6, 6},
-        {"a partial triangle is left out", [] { return Pointer<Spatial>(Mesh(7, 10)); }, 7, 6},
-        {"an earlier effect bound more", [] { return Pointer<Spatial>(Mesh(6, 2)); }, 40, 6},
-        {"a negative triangle count", [] { return Pointer<Spatial>(Mesh(6, -3)); }, 6, 0},
-        {"nothing bound", [] { return Pointer<Spatial>(Mesh(6, 2)); }, 0, 0},
-        {"an owner that is no mesh", [] { return Pointer<Spatial>(new Node); }, 12, 0},
-        {"no owner", [] { return Pointer<Spatial>(); }, 12, 0},
+        {"a quad through its indices", [] { return Pointer<Spatial>(Mesh(4, 2, {0, 1, 2, 0, 2, 3})); }, MESH, 4, 6, true},
+        {"unrolled triangles through their indices",
+         [] { return Pointer<Spatial>(Mesh(6, 2, {0, 1, 2, 3, 4, 5})); }, MESH, 6, 6, true},
+        {"the list ends before an index past the arrays",
+         [] { return Pointer<Spatial>(Mesh(4, 3, {0, 1, 2, 0, 2, 3, 3, 1, 4})); }, MESH, 4, 6, true},
+        {"the list ends before a negative index",
+         [] { return Pointer<Spatial>(Mesh(4, 2, {0, 1, 2, -1, 2, 3})); }, MESH, 4, 3, true},
+        {"more triangles than indices", [] { return Pointer<Spatial>(Mesh(4, 2, {0, 1, 2, 0})); }, MESH, 4, 3, true},
+        {"a Bezier mesh shows its tessellation", [] { return Pointer<Spatial>(Surface()); }, MESH, 9, 24, true},
+        {"arrays an earlier effect bound", [] { return Pointer<Spatial>(Mesh(4, 2, {0, 1, 2, 0, 2, 3})); }, OWN_ARRAYS,
+         40, 6, false},
+        {"no index container", [] { return Pointer<Spatial>(Mesh(12, 4)); }, MESH, 12, 12, false},
+        {"consecutive: more triangles than the arrays hold", [] { return Pointer<Spatial>(Mesh(6, 10)); }, MESH, 6, 6,
+         false},
+        {"consecutive: a partial triangle is left out", [] { return Pointer<Spatial>(Mesh(7, 10)); }, MESH, 7, 6, false},
+        {"a negative triangle count", [] { return Pointer<Spatial>(Mesh(6, -3, {0, 1, 2})); }, MESH, 6, 0, false},
+        {"nothing bound", [] { return Pointer<Spatial>(Mesh(6, 2, {0, 1, 2, 3, 4, 5})); }, MESH, 0, 0, false},
+        {"an owner that is no mesh", [] { return Pointer<Spatial>(new Node); }, OWN_ARRAYS, 12, 0, false},
+        {"no owner", [] { return Pointer<Spatial>(); }, OWN_ARRAYS, 12, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pointer<Spatial> owner = c.owner();
         Pointer<EffectModel> effect = new EffectModel;
         if (owner) owner->AttachEffectState(effect.Get());
-        EffectState::SetBoundElementCount(c.bound);
-        EXPECT_EQ(effect->GetDrawCount(), c.expected);
+        if (c.bound == MESH)
+            EffectState::SetBoundMesh(Shown(owner.Get()), c.elements);
+        else
+            EffectState::SetBoundElementCount(c.elements);
+        const EffectModel::DrawList list = effect->GetDrawList();
+        EXPECT_EQ(list.count, c.expected);
         if (c.expected == 0) {
             EXPECT_TRUE(effect->Draw());  // draws nothing, and says so
+        } else if (c.indexed) {
+            EXPECT_EQ(list.indices, Shown(owner.Get())->GetIndices()->GetData());
+        } else {
+            EXPECT_EQ(list.indices, nullptr);
         }
         EffectState::SetBoundElementCount(0);
     }
@@ -61,9 +110,11 @@ public:
     void DrawTriMesh(TriMesh& mesh) override
     {
         seen.push_back(EffectState::GetBoundElementCount());
+        bound.push_back(EffectState::GetBoundMesh());
         RecordingRenderer::DrawTriMesh(mesh);
     }
     std::vector<std::int32_t> seen;
+    std::vector<const TriMesh*> bound;
 };
 
 TEST(EffectModelTest, AMeshDrawBindsItsOwnElementCount)
@@ -74,7 +125,9 @@ TEST(EffectModelTest, AMeshDrawBindsItsOwnElementCount)
     EffectState::SetBoundElementCount(5);
     mesh->Draw(*renderer);
     EXPECT_EQ(renderer->seen, std::vector<std::int32_t>{6});  // the texture set holds only 6; empty colours do not count
+    EXPECT_EQ(renderer->bound, std::vector<const TriMesh*>{mesh.Get()});
     EXPECT_EQ(EffectState::GetBoundElementCount(), 5);
+    EXPECT_EQ(EffectState::GetBoundMesh(), nullptr);
     EffectState::SetBoundElementCount(0);
 }
 

@@ -1,6 +1,6 @@
 // The model effect drawing a mesh's triangles in a real OpenGL context, from arrays bound by a
-// stand-in for the renderer's mesh draw: as many triangles as the mesh has, never more than the
-// arrays hold.
+// stand-in for the renderer's mesh draw: as many triangles as the mesh has, through its indices
+// when it has them, never more than the arrays hold.
 
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
@@ -11,7 +11,9 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Vesk {
 namespace {
@@ -28,16 +30,25 @@ public:
     }
 };
 
-// Triangles `count` times over the lower-left half of the view, three vertices each.
-Pointer<TriMesh> Mesh(std::int32_t vertexTriangles, std::int32_t triangles, bool withEffect)
+// `copies` times the lower-left half of the view, three vertices each.
+std::vector<Vector3> LowerLeft(std::int32_t copies)
 {
-    auto* v = new SmartVector3fDataContainer(3 * vertexTriangles);
-    for (std::int32_t t = 0; t < vertexTriangles; ++t) {
-        (*v)[3 * t] = {-1, -1, 0};
-        (*v)[3 * t + 1] = {1, -1, 0};
-        (*v)[3 * t + 2] = {-1, 1, 0};
+    std::vector<Vector3> corners;
+    for (std::int32_t t = 0; t < copies; ++t) corners.insert(corners.end(), {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}});
+    return corners;
+}
+
+Pointer<TriMesh> Mesh(const std::vector<Vector3>& corners, std::int32_t triangles, const std::vector<std::int32_t>& indices,
+                      bool withEffect)
+{
+    auto* v = new SmartVector3fDataContainer(static_cast<std::int32_t>(corners.size()));
+    std::copy(corners.begin(), corners.end(), v->GetData());
+    SmartIntDataContainer* list = nullptr;
+    if (!indices.empty()) {
+        list = new SmartIntDataContainer(static_cast<std::int32_t>(indices.size()));
+        std::copy(indices.begin(), indices.end(), list->GetData());
     }
-    Pointer<TriMesh> mesh = new TriMesh(v->GetQuantity(), v, nullptr, nullptr, nullptr, triangles, nullptr);
+    Pointer<TriMesh> mesh = new TriMesh(v->GetQuantity(), v, nullptr, nullptr, nullptr, triangles, list);
     if (withEffect) mesh->AttachEffectState(new EffectModel);
     return mesh;
 }
@@ -63,20 +74,26 @@ TEST(EffectModelDrawTest, DrawsTheMeshTrianglesWithinTheBoundArrays)
     glDisable(GL_CULL_FACE);
     glColor3f(1, 1, 1);
 
+    const std::vector<Vector3> square = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     const struct {
         const char* name;
-        std::int32_t vertexTriangles, triangles;
+        std::vector<Vector3> corners;
+        std::int32_t triangles;
+        std::vector<std::int32_t> indices;
         bool withEffect;
         GLuint primitives;
+        bool upperRight;  // the upper right corner is covered
     } cases[] = {
-        {"four triangles", 4, 4, true, 4},
-        {"a count past the arrays is clamped", 2, 10, true, 2},
-        {"a mesh without the effect shows nothing", 1, 1, false, 0},
+        {"four triangles", LowerLeft(4), 4, {}, true, 4, false},
+        {"a count past the arrays is clamped", LowerLeft(2), 10, {}, true, 2, false},
+        {"a mesh without the effect shows nothing", LowerLeft(1), 1, {}, false, 0, false},
+        {"a square of four vertices, through its indices", square, 2, {0, 1, 2, 0, 2, 3}, true, 2, true},
+        {"an index past the arrays ends the list", square, 2, {0, 1, 3, 1, 2, 4}, true, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pointer<ArrayRenderer> renderer = new ArrayRenderer;
-        Pointer<TriMesh> mesh = Mesh(c.vertexTriangles, c.triangles, c.withEffect);
+        Pointer<TriMesh> mesh = Mesh(c.corners, c.triangles, c.indices, c.withEffect);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         beginQuery(GL_PRIMITIVES_GENERATED, query);
@@ -90,7 +107,7 @@ TEST(EffectModelDrawTest, DrawsTheMeshTrianglesWithinTheBoundArrays)
         glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);
         glReadPixels(28, 28, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);
         EXPECT_EQ(inside[0], c.primitives ? 255 : 0);
-        EXPECT_EQ(outside[0], 0);
+        EXPECT_EQ(outside[0], c.upperRight ? 255 : 0);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }
