@@ -225,6 +225,18 @@ case $CASE in
     moved "$SHOTS/scene.png" "$SHOTS/scene-later.png" 240x240+280+180
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
+  curved)
+    # The curved banner of two Bezier patches hangs above the boxes from 30 s on, lit and shaded
+    # along its waves, with the background above and below it.
+    start; dialog_then Return
+    id=$(show_window); sleep 31.5
+    import -window root "$SHOTS/curved.png"
+    for x in 200 400 560; do lit "$SHOTS/curved.png" $x 150; done
+    background "$SHOTS/curved.png" 400 60
+    background "$SHOTS/curved.png" 400 215
+    nonuniform "$SHOTS/curved.png" 360x40+200+130
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
   loading)
     export_files /em
     "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 1500000 || fail "cannot pad the document"

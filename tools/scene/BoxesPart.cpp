@@ -4,8 +4,8 @@
 #include "binding/VectorDudaControllers.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
-#include "engine/render/ValueStates.h"
 #include "tools/scene/Keys.h"
+#include "tools/scene/Material.h"
 #include "tools/scene/ScenePart.h"
 
 #include <cmath>
@@ -42,18 +42,6 @@ Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
     mesh->UpdateModelBound();
     mesh->AttachEffectState(new Vesk::EffectModel);
     return mesh;
-}
-
-Vesk::MaterialState* Material(Vesk::Spatial& on, const char* name, const Vesk::ColorRGB& diffuse)
-{
-    auto* material = new Vesk::MaterialState;
-    material->SetName(name);
-    material->diffuse = diffuse;
-    material->ambient = diffuse * 0.4f;
-    material->specular = {0.3f, 0.3f, 0.3f};
-    material->shininess = 24.0f;
-    on.SetRenderState(material);
-    return material;
 }
 
 Vesk::QuatRawKey Turn(float seconds, float degrees)

@@ -7,6 +7,7 @@ namespace show {
 void BuildCamera(SceneBuild& scene);
 void BuildLights(SceneBuild& scene);
 void BuildBoxes(SceneBuild& scene);
+void BuildCurved(SceneBuild& scene);
 
 namespace {
 
@@ -14,6 +15,7 @@ const ScenePart kBoxes[] = {
     {"camera", BuildCamera},
     {"lights", BuildLights},
     {"boxes", BuildBoxes},
+    {"curved", BuildCurved},
 };
 
 const Scene kScenes[] = {
