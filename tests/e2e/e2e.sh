@@ -119,11 +119,24 @@ lit() {
   [ $(( r + g + b )) -gt 90 ] || fail "nothing lit at $2,$3 of $1 ($r $g $b)"
 }
 
-# background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
-background() {
+# is_background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
+is_background() {
   read -r r g b <<<"$(rgb "$@")"
-  [ $(( (r - 5) * (r - 5) + (g - 3) * (g - 3) + (b - 13) * (b - 13) )) -le 48 ] ||
-    fail "not the background at $2,$3 of $1 ($r $g $b)"
+  [ $(( (r - 5) * (r - 5) + (g - 3) * (g - 3) + (b - 13) * (b - 13) )) -le 48 ]
+}
+background() { is_background "$@" || fail "not the background at $2,$3 of $1 ($(rgb "$@"))"; }
+
+# scene_start: waits until the 3D scene replaces the plasma at 30 s of the show, seen as the
+# background in both top corners. The show's clock may start late on a loaded machine, so scene
+# times are counted from here.
+scene_start() {
+  sleep 28
+  for _ in $(seq 200); do
+    import -window root "$WORK/poll.png" 2>/dev/null &&
+      is_background "$WORK/poll.png" 30 30 && is_background "$WORK/poll.png" 770 30 && return 0
+    sleep 0.1
+  done
+  fail "the 3D scene did not start"
 }
 
 # moved <a> <b> <crop>: more than 1% of the crop's pixels differ between the two pictures.
@@ -216,7 +229,7 @@ case $CASE in
     # The 3D scene plays from 30 s on: its turning box fills the middle of the 800 x 600 screen,
     # nothing reaches the top left corner, and a second later the box has turned.
     start; dialog_then Return
-    id=$(show_window); sleep 32.5
+    id=$(show_window); scene_start; sleep 2.5
     import -window root "$SHOTS/scene.png"; sleep 1
     import -window root "$SHOTS/scene-later.png"
     lit "$SHOTS/scene.png" 400 300
@@ -229,7 +242,7 @@ case $CASE in
     # The curved banner of two Bezier patches hangs above the boxes from 30 s on, lit and shaded
     # along its waves, with the background above and below it.
     start; dialog_then Return
-    id=$(show_window); sleep 31.5
+    id=$(show_window); scene_start; sleep 1.5
     import -window root "$SHOTS/curved.png"
     for x in 200 400 560; do lit "$SHOTS/curved.png" $x 150; done
     background "$SHOTS/curved.png" 400 60
