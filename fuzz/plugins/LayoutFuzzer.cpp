@@ -1,6 +1,9 @@
 // Builds a dialog from an arbitrary layout string, with values of the right kinds for its letters
 // (the first byte, when it is a digit, shifts them so some are of the wrong kind), then opens it,
-// clicks and types into every control and closes it through the scripted runner.
+// clicks and types into every control and closes it through the scripted runner. The dialog is
+// made from its template, so the template's writer and reader run on every layout that builds;
+// swatches get their colour from a scripted colour dialog.
+#include "plugins/dialog/DialogRunner.h"
 #include "plugins/dialog/LayoutDialog.h"
 #include "plugins/dialog/LayoutEngine.h"
 #include "plugins/dialog/ScriptedRunner.h"
@@ -61,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             steps.push_back(ScriptedDialogRunner::click(item.id));
     }
     ScriptedDialogRunner runner(std::move(steps));
+    ScriptedColourChooser colours({0x405060, std::nullopt});
+    SetColourChooser(&colours);
     LayoutDialog dialog(std::move(model));
-    runner.run(dialog);
+    if (dialog.created())
+        runner.run(dialog);
+    SetColourChooser(nullptr);
     return 0;
 }

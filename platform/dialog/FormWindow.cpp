@@ -1,26 +1,15 @@
 #include "platform/dialog/FormWindow.h"
 
-#include "platform/dialog/DialogTemplate.h"
-#include "platform/dialog/DialogWindow.h"
-
-#include "backends/imgui_impl_sdl.h"
-#include "backends/imgui_impl_sdlrenderer.h"
-#include "imgui.h"
-
-#include <SDL.h>
+#include "platform/dialog/DatePicker.h"
+#include "platform/dialog/FormFrame.h"
+#include "platform/dialog/Tooltips.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace platform {
 
@@ -34,136 +23,8 @@ FormControl* Form::find(int id)
 
 namespace {
 
-// The video back end's own allocations live as long as the process: not leak-checked.
-struct Unchecked {
-#if defined(__SANITIZE_ADDRESS__)
-    Unchecked() { __lsan_disable(); }
-    ~Unchecked() { __lsan_enable(); }
-#else
-    ~Unchecked() {}
-#endif
-};
-
-constexpr const char* kFace = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-
-ImVec2 Pixels(float x, float y)
-{
-    return ImVec2(std::round(DialogUnitsToPixelsX(x)), std::round(DialogUnitsToPixelsY(y)));
-}
-
-// A captioned window with its own Dear ImGui context, drawn by SDL's software renderer so it
-// stays off any OpenGL context.
-class Window
-{
-public:
-    ~Window()
-    {
-        Unchecked unchecked;
-        if (m_context) {
-            ImGui::SetCurrentContext(m_context);
-            ImGui_ImplSDLRenderer_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-            ImGui::DestroyContext(m_context);
-        }
-        if (m_renderer)
-            SDL_DestroyRenderer(m_renderer);
-        if (m_window)
-            SDL_DestroyWindow(m_window);
-    }
-
-    bool open(const std::string& title, int width, int height)
-    {
-        Unchecked unchecked;
-        if (!InitDisplay())
-            return false;
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_ALWAYS_ON_TOP);
-        if (!m_window || !(m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE)))
-            return false;
-        m_context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(m_context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        if (std::filesystem::exists(kFace))
-            io.Fonts->AddFontFromFileTTF(kFace, 13.0f);
-        ImGui::StyleColorsLight();
-        ImGui::GetStyle().WindowRounding = 0;
-        ImGui::GetStyle().FrameBorderSize = 1;
-        ImGui_ImplSDL2_InitForSDLRenderer(m_window);
-        ImGui_ImplSDLRenderer_Init(m_renderer);
-        SDL_RaiseWindow(m_window);
-        return true;
-    }
-
-    // Waits a little for events; each is handed to key first, which may take it.
-    template <class Key>
-    void pump(Key key)
-    {
-        Unchecked unchecked;
-        ImGui::SetCurrentContext(m_context);
-        SDL_Event event;
-        if (!SDL_WaitEventTimeout(&event, 30))
-            return;
-        do {
-            if (!key(event))
-                ImGui_ImplSDL2_ProcessEvent(&event);
-        } while (SDL_PollEvent(&event));
-    }
-
-    template <class Draw>
-    void frame(Draw draw)
-    {
-        Unchecked unchecked;
-        ImGui::SetCurrentContext(m_context);
-        ImGui_ImplSDLRenderer_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        int width = 0, height = 0;
-        SDL_GetWindowSize(m_window, &width, &height);
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width), static_cast<float>(height)));
-        ImGui::Begin("##form", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus);
-        draw();
-        ImGui::End();
-        ImGui::Render();
-        SDL_SetRenderDrawColor(m_renderer, 240, 240, 240, 255);
-        SDL_RenderClear(m_renderer);
-        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-        SDL_RenderPresent(m_renderer);
-    }
-
-private:
-    SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    ImGuiContext* m_context = nullptr;
-};
-
-bool IsClose(const SDL_Event& event)
-{
-    return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-}
-
-bool IsKey(const SDL_Event& event, SDL_Keycode a, SDL_Keycode b = SDLK_UNKNOWN)
-{
-    return event.type == SDL_KEYDOWN && !event.key.repeat &&
-           (event.key.keysym.sym == a || (b != SDLK_UNKNOWN && event.key.keysym.sym == b));
-}
-
-ImVec4 ColourOf(uint32_t bgr)
-{
-    return ImVec4((bgr & 0xFF) / 255.0f, (bgr >> 8 & 0xFF) / 255.0f, (bgr >> 16 & 0xFF) / 255.0f, 1);
-}
-
-uint32_t BgrOf(const float (&rgb)[3])
-{
-    auto channel = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return channel(rgb[0]) | channel(rgb[1]) << 8 | channel(rgb[2]) << 16;
-}
-
 // Draws one control; returns true when the viewer clicked it (its state already changed).
-bool DrawControl(FormControl& control, FormHandler& handler, Form& form, std::map<int, std::array<float, 3>>& picking)
+bool DrawControl(FormControl& control, FormHandler& handler, Form& form, std::map<int, DatePickerState>& pickers)
 {
     const ImVec2 at = Pixels(static_cast<float>(control.x), static_cast<float>(control.y));
     const ImVec2 size = Pixels(static_cast<float>(control.width), static_cast<float>(control.height));
@@ -213,35 +74,20 @@ bool DrawControl(FormControl& control, FormHandler& handler, Form& form, std::ma
         break;
     }
     case FormControlKind::DateTime:
-        ImGui::SetNextItemWidth(size.x);
-        ImGui::InputScalarN("##date", ImGuiDataType_S32, control.date, 6);
+        DrawDatePicker(control, at, size, pickers[control.id]);
         break;
-    case FormControlKind::Swatch: {
-        if (ImGui::ColorButton("##swatch", ColourOf(control.colour), ImGuiColorEditFlags_NoTooltip, size)) {
-            const ImVec4 c = ColourOf(control.colour);
-            picking[control.id] = {c.x, c.y, c.z};
-            ImGui::OpenPopup("picker");
-        }
-        if (ImGui::BeginPopup("picker")) {
-            float rgb[3];
-            std::copy(picking[control.id].begin(), picking[control.id].end(), rgb);
-            if (ImGui::ColorPicker3("##picker", rgb, ImGuiColorEditFlags_NoAlpha))
-                std::copy(rgb, rgb + 3, picking[control.id].begin());
-            if (ImGui::Button("OK")) {
-                control.colour = BgrOf(rgb);
-                clicked = true;
-                ImGui::CloseCurrentPopup();
-            }
-            ImGui::SameLine();
-            if (ImGui::Button("Cancel"))
-                ImGui::CloseCurrentPopup();
-            ImGui::EndPopup();
+    case FormControlKind::OwnerDrawn: {
+        clicked = ImGui::InvisibleButton("##owner", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
+        uint32_t colour = 0;
+        if (handler.paint(form, control.id, colour)) {
+            const ImVec2 origin = ImGui::GetWindowPos();
+            const ImVec2 low(origin.x + at.x, origin.y + at.y), high(low.x + size.x, low.y + size.y);
+            ImDrawList* draw = ImGui::GetWindowDrawList();
+            draw->AddRectFilled(low, high, IM_COL32(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF, 255));
+            draw->AddRect(low, high, IM_COL32(0, 0, 0, 255));
         }
         break;
     }
-    case FormControlKind::Area:
-        clicked = ImGui::InvisibleButton("##area", ImVec2(std::max(size.x, 1.0f), std::max(size.y, 1.0f)));
-        break;
     case FormControlKind::GroupBox: {
         const ImVec2 origin = ImGui::GetWindowPos();
         const float line = ImGui::GetTextLineHeight() / 2;
@@ -253,26 +99,122 @@ bool DrawControl(FormControl& control, FormHandler& handler, Form& form, std::ma
         break;
     }
     }
-    if (!control.tooltip.empty() && ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", control.tooltip.c_str());
     ImGui::PopID();
     return clicked;
 }
 
 } // namespace
 
+namespace {
+
+// The child a mouse message goes to: the first in creation order under the point. Static texts and
+// group boxes let the pointer through to what lies below.
+int ChildAt(const Form& form, float x, float y)
+{
+    for (const FormControl& control : form.controls) {
+        if (control.kind == FormControlKind::Static || control.kind == FormControlKind::GroupBox)
+            continue;
+        const ImVec2 at = Pixels(static_cast<float>(control.x), static_cast<float>(control.y));
+        const ImVec2 size = Pixels(static_cast<float>(control.width), static_cast<float>(control.height));
+        if (x >= at.x && y >= at.y && x < at.x + size.x && y < at.y + size.y)
+            return control.id;
+    }
+    return Tooltips::kNone;
+}
+
+// The message a mouse event is, or 0.
+uint32_t MouseMessageOf(const SDL_Event& event, int& x, int& y)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        x = event.motion.x, y = event.motion.y;
+        return kMouseMove;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        x = event.button.x, y = event.button.y;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT)
+            return down ? (event.button.clicks == 2 ? kLeftDoubleClick : kLeftDown) : kLeftUp;
+        if (event.button.button == SDL_BUTTON_RIGHT)
+            return down ? kRightDown : kRightUp;
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+// The dialog's tooltips: every control but the static texts is a tool; the text is asked for
+// when a tip falls due.
+class DialogTips
+{
+public:
+    void install(const Form& form)
+    {
+        for (const FormControl& control : form.controls)
+            if (control.kind != FormControlKind::Static)
+                m_tips.add_tool(control.id);
+    }
+
+    // The hook: the mouse messages of the dialog's children go to the tooltip window.
+    void hook(const Form& form, const SDL_Event& event)
+    {
+        int x = 0, y = 0;
+        const uint32_t message = MouseMessageOf(event, x, y);
+        if (message == kMouseMove) {
+            m_x = x;
+            m_y = y;
+        }
+        const int child = ChildAt(form, static_cast<float>(x), static_cast<float>(y));
+        if (IsRelayed(message) && child != Tooltips::kNone)
+            m_tips.relay(message, child, SDL_GetTicks());
+    }
+
+    void draw(Form& form, FormHandler& handler)
+    {
+        const int pointer = ChildAt(form, static_cast<float>(m_x), static_cast<float>(m_y));
+        if (m_tips.tick(pointer, SDL_GetTicks())) {
+            m_text = handler.tooltip(form, m_tips.showing());
+            if (m_text.empty())
+                m_tips.withdraw();
+        }
+        if (m_tips.showing() == Tooltips::kNone)
+            return;
+        // Below the pointer, kept inside the dialog's window, which is all the tip can draw on.
+        const ImVec2 pad = ImGui::GetStyle().WindowPadding;
+        const ImVec2 text = ImGui::CalcTextSize(m_text.c_str());
+        const ImVec2 window = ImGui::GetWindowSize();
+        const float width = text.x + 2 * pad.x, height = text.y + 2 * pad.y;
+        float x = std::min(static_cast<float>(m_x), window.x - width);
+        float y = m_y + 20 + height <= window.y ? m_y + 20 : m_y - 4 - height;
+        ImGui::SetNextWindowPos(ImVec2(ImGui::GetWindowPos().x + std::max(x, 0.0f), ImGui::GetWindowPos().y + std::max(y, 0.0f)));
+        ImGui::BeginTooltip();
+        ImGui::TextUnformatted(m_text.c_str());
+        ImGui::EndTooltip();
+    }
+
+private:
+    Tooltips m_tips;
+    std::string m_text;
+    int m_x = -1, m_y = -1;
+};
+
+} // namespace
+
 bool RunFormWindow(Form& form, FormHandler& handler)
 {
-    Window window;
+    FormFrame window;
     const ImVec2 size = Pixels(static_cast<float>(form.width), static_cast<float>(form.height));
     if (!window.open(form.title, static_cast<int>(size.x), static_cast<int>(size.y)))
         return false;
     handler.opened(form);
-    std::map<int, std::array<float, 3>> picking;
+    DialogTips tips;
+    tips.install(form);
+    std::map<int, DatePickerState> pickers;
     while (!handler.ended()) {
         window.pump([&](const SDL_Event& event) {
             if (handler.ended())
                 return true;
+            tips.hook(form, event);
             if (IsClose(event) || IsKey(event, SDLK_ESCAPE)) {
                 handler.closed(form);
                 return true;
@@ -292,9 +234,11 @@ bool RunFormWindow(Form& form, FormHandler& handler)
         std::vector<int> clicks;
         window.frame([&] {
             for (FormControl& control : form.controls)
-                if (DrawControl(control, handler, form, picking))
+                if (DrawControl(control, handler, form, pickers))
                     clicks.push_back(control.id);
+            tips.draw(form, handler);
         });
+        // A click may open a modal window of its own (the colour dialog): only between frames.
         for (int id : clicks)
             if (!handler.ended())
                 handler.clicked(form, id);
@@ -325,7 +269,7 @@ bool Matches(const std::string& name, const std::string& pattern)
 bool RunOpenFileWindow(const std::vector<FileFilter>& filters, std::string& path)
 {
     namespace fs = std::filesystem;
-    Window window;
+    FormFrame window;
     if (!window.open("Open", 480, 320))
         return false;
     std::error_code error;

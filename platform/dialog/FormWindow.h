@@ -9,20 +9,20 @@ namespace platform {
 // A dialog of ordinary controls that the caller fills and reads back: the window shows each
 // control's state and writes what the viewer changes into it, so the caller's rules can be run on
 // the same record with or without a window.
-enum class FormControlKind { Static, Button, DefaultButton, CheckBox, Radio, Edit, Combo, DateTime, Swatch, Area, GroupBox };
+enum class FormControlKind { Static, Button, DefaultButton, CheckBox, Radio, Edit, Combo, DateTime, OwnerDrawn, GroupBox };
 
 struct FormControl
 {
     FormControlKind kind = FormControlKind::Static;
     int id = 0;
     int x = 0, y = 0, width = 0, height = 0; // dialog units
+    uint32_t style = 0;                      // the window style it was made with
     std::string text;                        // caption; an edit's contents
-    std::string tooltip;                     // shown while the pointer rests on it; empty for none
     bool checked = false;
     std::vector<std::string> items; // combo box
     int selection = -1;
-    uint32_t colour = 0;            // swatch: 0x00BBGGRR
-    int date[6] = {1970, 1, 1, 0, 0, 0}; // year, month, day, hour, minute, second
+    int date[6] = {1970, 1, 1, 0, 0, 0}; // date picker: year, month, day, hour, minute, second
+    std::string format;                  // and its display format (see DateFormat.h); empty for the style's
 };
 
 struct Form
@@ -48,6 +48,11 @@ public:
     // Esc, or the window's close box.
     virtual void closed(Form& form) = 0;
     virtual bool ended() const = 0;
+    // The text of the tip about to show for a control; empty shows none.
+    virtual std::string tooltip(Form& form, int id) = 0;
+    // An owner-drawn control is due to be drawn: true with the colour it is filled with (0x00BBGGRR,
+    // outlined in black); false leaves it blank.
+    virtual bool paint(Form& form, int id, uint32_t& colour) = 0;
 };
 
 // Shows the form in a captioned window centred on the screen and runs it until the handler says
@@ -64,5 +69,16 @@ struct FileFilter
     std::string pattern;
 };
 bool RunOpenFileWindow(const std::vector<FileFilter>& filters, std::string& path);
+
+// The colour dialog, with no owner. Flags: 0x1 start from colour, 0x2 open with the part that
+// defines custom colours, 0x100 any colour. True with the chosen colour (0x00BBGGRR) and the
+// custom colours as the viewer left them; false when cancelled or no window can be made.
+struct ColourRequest
+{
+    uint32_t colour = 0;
+    uint32_t custom[16] = {};
+    uint32_t flags = 0;
+};
+bool RunColourWindow(ColourRequest& request);
 
 } // namespace platform

@@ -4,8 +4,21 @@
 
 namespace {
 
-DialogRunner* g_runner = nullptr;
-FileChooser* g_chooser = nullptr;
+// The one put in, else the window one.
+template <class Interface, class Window>
+struct InUse
+{
+    static Interface*& put() { static Interface* in_use = nullptr; return in_use; }
+    static Interface& current()
+    {
+        static Window window;
+        return put() ? *put() : window;
+    }
+};
+
+using Runner = InUse<DialogRunner, WindowDialogRunner>;
+using Files = InUse<FileChooser, WindowFileChooser>;
+using Colours = InUse<ColourChooser, WindowColourChooser>;
 
 } // namespace
 
@@ -25,24 +38,14 @@ bool WindowFileChooser::choose(const FileRequest& request, std::string& path)
     return true;
 }
 
-DialogRunner& CurrentDialogRunner()
+bool WindowColourChooser::choose(platform::ColourRequest& request)
 {
-    static WindowDialogRunner window;
-    return g_runner ? *g_runner : window;
+    return platform::RunColourWindow(request);
 }
 
-void SetDialogRunner(DialogRunner* runner)
-{
-    g_runner = runner;
-}
-
-FileChooser& CurrentFileChooser()
-{
-    static WindowFileChooser window;
-    return g_chooser ? *g_chooser : window;
-}
-
-void SetFileChooser(FileChooser* chooser)
-{
-    g_chooser = chooser;
-}
+DialogRunner& CurrentDialogRunner() { return Runner::current(); }
+void SetDialogRunner(DialogRunner* runner) { Runner::put() = runner; }
+FileChooser& CurrentFileChooser() { return Files::current(); }
+void SetFileChooser(FileChooser* chooser) { Files::put() = chooser; }
+ColourChooser& CurrentColourChooser() { return Colours::current(); }
+void SetColourChooser(ColourChooser* chooser) { Colours::put() = chooser; }

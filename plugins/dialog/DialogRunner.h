@@ -33,6 +33,15 @@ public:
     virtual bool choose(const FileRequest& request, std::string& path) = 0;
 };
 
+// The colour dialog a swatch opens, by the same pattern.
+class ColourChooser
+{
+public:
+    virtual ~ColourChooser() = default;
+    // True with the chosen colour in the request; false when cancelled or it cannot be shown.
+    virtual bool choose(platform::ColourRequest& request) = 0;
+};
+
 class WindowDialogRunner : public DialogRunner
 {
 public:
@@ -45,8 +54,16 @@ public:
     bool choose(const FileRequest& request, std::string& path) override;
 };
 
-// The runner and chooser in use; null puts the window ones back.
+class WindowColourChooser : public ColourChooser
+{
+public:
+    bool choose(platform::ColourRequest& request) override;
+};
+
+// The runner and choosers in use; null puts the window ones back.
 DialogRunner& CurrentDialogRunner();
 void SetDialogRunner(DialogRunner* runner);
 FileChooser& CurrentFileChooser();
 void SetFileChooser(FileChooser* chooser);
+ColourChooser& CurrentColourChooser();
+void SetColourChooser(ColourChooser* chooser);

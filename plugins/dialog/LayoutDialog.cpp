@@ -1,34 +1,26 @@
 #include "plugins/dialog/LayoutDialog.h"
 
+#include "platform/dialog/FormTemplate.h"
+#include "plugins/dialog/DialogRunner.h"
+#include "plugins/dialog/LayoutTemplate.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
 using platform::FormControl;
 using platform::FormControlKind;
 
-FormControlKind KindOf(const LayoutItem& item)
-{
-    switch (item.kind) {
-    case LayoutControl::Static: return FormControlKind::Static;
-    case LayoutControl::Button:
-        return (item.style & 0xF) == kDefaultButtonStyle ? FormControlKind::DefaultButton : FormControlKind::Button;
-    case LayoutControl::CheckBox: return FormControlKind::CheckBox;
-    case LayoutControl::Radio: return FormControlKind::Radio;
-    case LayoutControl::Edit: return FormControlKind::Edit;
-    case LayoutControl::Combo: return FormControlKind::Combo;
-    case LayoutControl::DatePicker: return FormControlKind::DateTime;
-    case LayoutControl::Swatch: return FormControlKind::Swatch;
-    case LayoutControl::Area: return FormControlKind::Area;
-    case LayoutControl::GroupBox: return FormControlKind::GroupBox;
-    }
-    return FormControlKind::Static;
-}
+// The colour dialog opens with its custom colours white.
+constexpr uint32_t kCustomColour = 0xFFFFFFFF;
+// Start from the variable's colour, fully open, any colour.
+constexpr uint32_t kColourFlags = 0x103;
 
 // The caller's printf format with one value; the formats are the caller's own code.
 template <class T>
@@ -94,21 +86,23 @@ LayoutDialog::LayoutDialog(DialogModel model, LayoutCallback callback, intptr_t 
     : m_model(std::move(model)), m_callback(std::move(callback))
 {
     m_header.caller_value = caller_value;
-    m_form.title = m_model.title;
-    m_form.width = m_model.width;
-    m_form.height = m_model.height;
-    for (const LayoutItem& item : m_model.items) {
-        FormControl control;
-        control.kind = KindOf(item);
-        control.id = item.id;
-        control.x = item.x;
-        control.y = item.y;
-        control.width = item.width;
-        control.height = item.height;
-        control.text = item.text;
-        control.tooltip = tooltip(item.id);
-        m_form.controls.push_back(std::move(control));
-    }
+    // The controls are made from the dialog's template, as the dialog manager makes them.
+    std::vector<uint8_t> block;
+    m_created = WriteLayoutTemplate(m_model, block) && platform::ReadFormTemplate(block.data(), block.size(), m_form);
+}
+
+std::string LayoutDialog::tooltip(platform::Form&, int id)
+{
+    return tooltip(id);
+}
+
+bool LayoutDialog::paint(platform::Form&, int id, uint32_t& colour)
+{
+    const LayoutBinding* b = m_model.binding(id);
+    if (!b || b->kind != BindingKind::Colour || !b->colour_value)
+        return false;
+    colour = *b->colour_value;
+    return true;
 }
 
 std::string LayoutDialog::tooltip(int id) const
@@ -165,13 +159,11 @@ void LayoutDialog::opened(platform::Form& form)
             }
             break;
         case BindingKind::Date:
+            control->format = b.text;
             if (b.time_value)
                 ToFields(*b.time_value, control->date);
             break;
         case BindingKind::Colour:
-            if (b.colour_value)
-                control->colour = *b.colour_value;
-            break;
         case BindingKind::Text:
         case BindingKind::Area:
         case BindingKind::End:
@@ -188,9 +180,13 @@ void LayoutDialog::clicked(platform::Form& form, int id)
     const LayoutBinding* b = m_model.binding(id);
     FormControl* control = form.find(id);
     if (b && b->kind == BindingKind::Colour) {
-        // The chooser has run; the colour is the variable's at once, and the dialog stays.
-        if (control && b->colour_value)
-            *b->colour_value = control->colour;
+        // The chosen colour is the variable's at once, the swatch shows it, and the dialog stays.
+        platform::ColourRequest request;
+        request.colour = b->colour_value ? *b->colour_value : 0;
+        std::fill(std::begin(request.custom), std::end(request.custom), kCustomColour);
+        request.flags = kColourFlags;
+        if (CurrentColourChooser().choose(request) && b->colour_value)
+            *b->colour_value = request.colour;
     } else {
         if (b && b->kind == BindingKind::Radio && control) {
             // An automatic radio button clears the others of its run.

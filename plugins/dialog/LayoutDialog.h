@@ -24,7 +24,8 @@ using LayoutCallback = std::function<void(LayoutDialog& dialog, LayoutMessage me
 // A layout dialog while it is open: its controls' state and the rules binding them to the
 // caller's variables. Opening fills the controls (numeric values clamped into their range, and
 // the clamped value stored back); a click on an id below 200, Esc or the close box (id 2) ends it;
-// swatches store their new colour at once and never end it. On the end every binding writes back.
+// a click on a swatch opens the colour dialog, stores the chosen colour at once and never ends
+// it. On the end every binding writes back.
 class LayoutDialog : public platform::FormHandler
 {
 public:
@@ -32,6 +33,8 @@ public:
 
     const DialogModel& model() const { return m_model; }
     platform::Form& form() { return m_form; }
+    // False when the dialog's template could not be made: there is nothing to show.
+    bool created() const { return m_created; }
     LayoutHeader& header() { return m_header; }
     // The tooltip a bound control shows; empty for the others.
     std::string tooltip(int id) const;
@@ -42,6 +45,8 @@ public:
     void focus_lost(platform::Form& form, int id) override;
     void closed(platform::Form& form) override;
     bool ended() const override { return m_ended; }
+    std::string tooltip(platform::Form& form, int id) override;
+    bool paint(platform::Form& form, int id, uint32_t& colour) override;
 
 private:
     void after(LayoutMessage message, int id);
@@ -54,4 +59,5 @@ private:
     LayoutCallback m_callback;
     LayoutHeader m_header;
     bool m_ended = false;
+    bool m_created = false;
 };

@@ -13,7 +13,7 @@ int BuildLayoutDialog(const char* title, int width, int minimum_height, const La
     if (!BuildDialogModel(title, width, minimum_height, layout, values, model))
         return -1;
     LayoutDialog dialog(std::move(model), callback, caller_value);
-    const int result = CurrentDialogRunner().run(dialog);
+    const int result = dialog.created() ? CurrentDialogRunner().run(dialog) : -1;
     if (result == -1 && !dialog.ended())
         platform::ShowMessageBox("Error", ("Failed to create dialog '" + dialog.model().title + "'").c_str(),
                                  platform::MessageBoxIcon::Warning);

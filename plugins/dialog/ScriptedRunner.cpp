@@ -32,11 +32,6 @@ int ScriptedDialogRunner::run(LayoutDialog& dialog)
             if (control)
                 control->selection = step.value;
             break;
-        case Step::PickColour:
-            if (control)
-                control->colour = step.colour;
-            dialog.clicked(form, step.id);
-            break;
         case Step::SetDate:
             if (control)
                 std::copy(step.date, step.date + 6, control->date);
@@ -53,9 +48,18 @@ int ScriptedDialogRunner::run(LayoutDialog& dialog)
 
 bool ScriptedFileChooser::choose(const FileRequest& request, std::string& path)
 {
-    requests.push_back(request);
-    if (requests.size() > m_answers.size() || m_answers[requests.size() - 1].empty())
+    const std::string* answer = next(request);
+    if (!answer || answer->empty())
         return false;
-    path = m_answers[requests.size() - 1];
+    path = *answer;
+    return true;
+}
+
+bool ScriptedColourChooser::choose(platform::ColourRequest& request)
+{
+    const std::optional<uint32_t>* answer = next(request);
+    if (!answer || !*answer)
+        return false;
+    request.colour = **answer;
     return true;
 }

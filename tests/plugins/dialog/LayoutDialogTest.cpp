@@ -2,6 +2,7 @@
 // clicks end it, and what it writes back.
 #include "plugins/dialog/DialogRunner.h"
 #include "plugins/dialog/LayoutDialogs.h"
+#include "plugins/dialog/LayoutEngine.h"
 #include "plugins/dialog/ScriptedRunner.h"
 #include "platform/MessageBox.h"
 
@@ -39,13 +40,48 @@ TEST(LayoutDialogTest, NumbersAreClampedIntoTheirRangeWhenTheDialogOpens)
     EXPECT_EQ(shown.controls[5].text, "99"); // 0 to 0 is no range
     EXPECT_EQ(count, 10);
     EXPECT_EQ(scale, 0.5);
-    EXPECT_EQ(shown.controls[1].tooltip, "Edit integer value in range [0,10]");
-    EXPECT_EQ(shown.controls[3].tooltip, "Edit double value in range [0.50,2.00]");
-    EXPECT_EQ(shown.controls[5].tooltip, "Edit integer value");
 }
 
-// Ids of 200 or more never end the dialog, nor does a swatch, which stores its colour at once;
-// only the close box, Esc and ids below 200 do.
+// The tooltip window asks for a tip's text when it falls due; controls without a binding have none.
+TEST(LayoutDialogTest, TipsNameWhatABoundControlEdits)
+{
+    int count = 0, pick = 0, check = 0;
+    double scale = 0, wide = 0;
+    char text[8] = "";
+    uint32_t colour = 0;
+    std::time_t when = 0;
+    DialogModel model;
+    ASSERT_TRUE(BuildDialogModel("T", 200, 1, "sbiddiehcxt",
+                                 {"Text", 0, "Go", 0, 1, "Count", 0, 0, 40, &count, "%d", 0, 10, "Scale", 0, 0, 40,
+                                  &scale, "%.2f", 0.5, 2.0, "Wide", 0, 0, 40, &wide, "%.60f", 0.5, 2.0, "Free", 0, 0,
+                                  40, &count, "%d", 0, 0, "Name", 0, 0, 40, text, 8, "Box", 0, &check, "Pick", 0, 40,
+                                  "a\nb", &pick, 0, 8, &colour, "When", 0, "", 0, 80, &when},
+                                 model));
+    LayoutDialog dialog(model);
+    ASSERT_TRUE(dialog.created());
+    const struct {
+        int id;
+        const char* tip;
+    } cases[] = {
+        {200, ""}, // static text
+        {1, ""},   // button
+        {202, "Edit integer value in range [0,10]"},
+        {204, "Edit double value in range [0.50,2.00]"},
+        // The tip's buffer holds 80 characters, its end counted.
+        {206, "Edit double value in range [0.5000000000000000000000000000000000000000000000000"},
+        {208, "Edit integer value"},
+        {210, "Edit a text value"},
+        {211, "Check button"},
+        {213, "Combo box selection"},
+        {0xEF01, "Select the color from color dialog"},
+        {215, "Select the date and time"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialog.tooltip(dialog.form(), c.id), c.tip) << c.id;
+}
+
+// Ids of 200 or more never end the dialog, nor does a swatch, which stores the colour chosen in the
+// colour dialog at once; only the close box, Esc and ids below 200 do.
 TEST(LayoutDialogTest, OnlyIdsBelow200EndTheDialog)
 {
     uint32_t colour = 0x123456;
@@ -57,16 +93,47 @@ TEST(LayoutDialogTest, OnlyIdsBelow200EndTheDialog)
         uint32_t colour;
     } cases[] = {
         {{Script::click(300), Script::click(7)}, 7, 0x123456},
-        {{Script::click(300), Script::pick_colour(0xEF01, 0xABCDEF), Script::toggle(200)}, 2, 0xABCDEF},
+        {{Script::click(300), Script::click(0xEF01), Script::toggle(200)}, 2, 0xABCDEF},
         {{Script::close(), Script::click(7)}, 2, 0x123456},
     };
     for (const auto& c : cases) {
         colour = 0x123456;
         Script runner(c.steps);
         RunnerInUse in_use(&runner);
+        ScriptedColourChooser chooser({0xABCDEF});
+        SetColourChooser(&chooser);
         EXPECT_EQ(ShowLayoutDialog("T", 200, 1, "bbxh", values), c.result);
+        SetColourChooser(nullptr);
         EXPECT_EQ(colour, c.colour);
     }
+}
+
+// The colour dialog starts from the variable's colour, fully open, with white custom colours;
+// Cancel keeps the colour. The swatch is painted in the variable's colour.
+TEST(LayoutDialogTest, ASwatchOpensTheColourDialog)
+{
+    uint32_t colour = 0x102030;
+    DialogModel model;
+    ASSERT_TRUE(BuildDialogModel("T", 200, 1, "x", {0, 8, &colour}, model));
+    LayoutDialog dialog(model);
+    ScriptedColourChooser chooser({std::nullopt, 0x405060});
+    SetColourChooser(&chooser);
+    dialog.opened(dialog.form());
+    dialog.clicked(dialog.form(), 0xEF01);
+    EXPECT_EQ(colour, 0x102030u);
+    dialog.clicked(dialog.form(), 0xEF01);
+    SetColourChooser(nullptr);
+    EXPECT_EQ(colour, 0x405060u);
+    EXPECT_FALSE(dialog.ended());
+    ASSERT_EQ(chooser.requests.size(), 2u);
+    EXPECT_EQ(chooser.requests[0].colour, 0x102030u);
+    EXPECT_EQ(chooser.requests[0].flags, 0x103u);
+    for (uint32_t custom : chooser.requests[0].custom)
+        EXPECT_EQ(custom, 0xFFFFFFFFu);
+    uint32_t painted = 0;
+    EXPECT_TRUE(dialog.paint(dialog.form(), 0xEF01, painted));
+    EXPECT_EQ(painted, 0x405060u);
+    EXPECT_FALSE(dialog.paint(dialog.form(), 200, painted));
 }
 
 TEST(LayoutDialogTest, ACallbackCanEndTheDialogOnAnyId)

@@ -67,3 +67,22 @@ TEST_F(WindowRunnerTest, TheFileChooserCanBeCancelled)
     EXPECT_FALSE(WindowFileChooser().choose(request, chosen));
     EXPECT_EQ(chosen, "unchanged");
 }
+
+// Enter takes the colour the dialog stands on (the variable's, with the start flag), Esc cancels.
+TEST_F(WindowRunnerTest, TheColourDialogAnswersOrIsCancelled)
+{
+    const struct {
+        SDL_Keycode key;
+        uint32_t flags;
+        bool chosen;
+        uint32_t colour;
+    } cases[] = {{SDLK_RETURN, 0x103, true, 0x405060}, {SDLK_RETURN, 0x102, true, 0}, {SDLK_ESCAPE, 0x103, false, 0x405060}};
+    for (const auto& c : cases) {
+        platform::ColourRequest request;
+        request.colour = 0x405060;
+        request.flags = c.flags;
+        Push(Key(c.key));
+        EXPECT_EQ(WindowColourChooser().choose(request), c.chosen);
+        EXPECT_EQ(request.colour, c.colour);
+    }
+}
