@@ -1,5 +1,7 @@
 #include "platform/dialog/DialogWindow.h"
 
+#include "platform/dialog/LeakChecksOff.h"
+
 #include "backends/imgui_impl_sdl.h"
 #include "backends/imgui_impl_sdlrenderer.h"
 #include "imgui.h"
@@ -9,27 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <string>
 #include <vector>
 
 namespace platform {
 namespace {
-
-// SDL's video back end and the libraries it loads keep state for the whole process, and unload
-// some of those libraries themselves, out of reach of the leak checker's stack traces: the
-// window's calls into them are not leak-checked.
-struct LeakChecksOff {
-#if defined(__SANITIZE_ADDRESS__)
-    LeakChecksOff() { __lsan_disable(); }
-    ~LeakChecksOff() { __lsan_enable(); }
-#else
-    ~LeakChecksOff() {} // user-provided, so a scope's guard is not an unused variable
-#endif
-};
 
 // Metric twin of the dialogs' 8-point face, from the distribution's font package.
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";

@@ -2,6 +2,7 @@
 
 #include "platform/dialog/DialogTemplate.h"
 #include "platform/dialog/DialogWindow.h"
+#include "platform/dialog/LeakChecksOff.h"
 
 #include "backends/imgui_impl_sdl.h"
 #include "backends/imgui_impl_sdlrenderer.h"
@@ -9,23 +10,10 @@
 #include <cmath>
 #include <filesystem>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace platform {
 
 namespace {
-
-// The video back end's own allocations live as long as the process: not leak-checked.
-struct Unchecked {
-#if defined(__SANITIZE_ADDRESS__)
-    Unchecked() { __lsan_disable(); }
-    ~Unchecked() { __lsan_enable(); }
-#else
-    ~Unchecked() {}
-#endif
-};
 
 constexpr const char* kFace = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
@@ -38,7 +26,7 @@ ImVec2 Pixels(float x, float y)
 
 FormFrame::~FormFrame()
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     if (m_context) {
         ImGuiContext* before = ImGui::GetCurrentContext();
         ImGui::SetCurrentContext(m_context);
@@ -56,7 +44,7 @@ FormFrame::~FormFrame()
 
 bool FormFrame::open(const std::string& title, int width, int height)
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     if (!InitDisplay())
         return false;
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -82,7 +70,7 @@ bool FormFrame::open(const std::string& title, int width, int height)
 
 bool FormFrame::wait(SDL_Event& event)
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     ImGui::SetCurrentContext(m_context);
     return SDL_WaitEventTimeout(&event, 30) != 0;
 }
@@ -108,13 +96,13 @@ bool FormFrame::ours(const SDL_Event& event) const
 
 void FormFrame::forward(const SDL_Event& event)
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
 void FormFrame::begin()
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     ImGui::SetCurrentContext(m_context);
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -129,7 +117,7 @@ void FormFrame::begin()
 
 void FormFrame::end()
 {
-    Unchecked unchecked;
+    LeakChecksOff unchecked;
     ImGui::End();
     ImGui::Render();
     SDL_SetRenderDrawColor(m_renderer, 240, 240, 240, 255);
