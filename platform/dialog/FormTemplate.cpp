@@ -83,13 +83,12 @@ bool KindOf(const std::string& name, uint16_t atom, uint32_t style, FormControlK
     switch (atom) {
     case 0x0080: // BUTTON: the low four bits of the style say which
         switch (style & 0xF) {
-        case 0x0: kind = FormControlKind::Button; return true;
-        case 0x1: kind = FormControlKind::DefaultButton; return true;
-        case 0x2: case 0x3: kind = FormControlKind::CheckBox; return true;
+        case 0x1: case 0xD: case 0xF: kind = FormControlKind::DefaultButton; return true;
+        case 0x2: case 0x3: case 0x5: case 0x6: kind = FormControlKind::CheckBox; return true;
         case 0x4: case 0x9: kind = FormControlKind::Radio; return true;
         case 0x7: kind = FormControlKind::GroupBox; return true;
         case 0xB: kind = FormControlKind::OwnerDrawn; return true;
-        default: return false;
+        default: kind = FormControlKind::Button; return true;
         }
     case 0x0081: kind = FormControlKind::Edit; return true;
     case 0x0082: kind = FormControlKind::Static; return true;
