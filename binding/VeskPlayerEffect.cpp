@@ -168,7 +168,14 @@ bool VeskPlayerEffect::hit_test(const Vec2C& p)
 void VeskPlayerEffect::initialize(int32_t, DeviceSetC*, TimeBaseC* timeBase)
 {
     AdoptTimeBase(timeBase);
-    if (m_renderer) m_renderer->QueryCapabilities();
+    if (!m_renderer) return;
+    m_renderer->QueryCapabilities();
+    // A device initialised again has a new context, in which the ids of the old one name nothing:
+    // the scene's programs and textures load again at their next use.
+    if (m_scene && m_scene->GetSceneRoot()) {
+        ReleaseScenePrograms(*m_renderer, m_scene->GetSceneRoot().Get());
+        ReleaseSceneTextures(*m_renderer, m_scene->GetSceneRoot().Get());
+    }
 }
 
 Renderer* VeskPlayerEffect::GetRenderer() const { return m_renderer.Get(); }

@@ -41,6 +41,7 @@
 #include "engine/render/OpenGLCamera.h"
 #include "engine/render/RenderState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
 
@@ -83,6 +84,11 @@ void RegisterEngineFactories()
     RegisterAbstract<EffectState>();
     RegisterCreatable<EffectModel>();
     RegisterAbstract<Renderer>();
+    RegisterAbstract<Shader>();
+    RegisterAbstract<VertexShader>();
+    RegisterAbstract<PixelShader>();
+    RegisterAbstract<ShaderConst>();
+    RegisterAbstract<ShaderConstants>();
     RegisterConcrete<SmartVector2fDataContainer>();
     RegisterConcrete<SmartVector3fDataContainer>();
     RegisterConcrete<SmartColorRGBDataContainer>();

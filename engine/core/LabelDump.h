@@ -17,3 +17,17 @@ std::unique_ptr<StringTree> DumpLabelOver(T& self, bool expand)
 }
 
 }  // namespace Vesk
+
+namespace Vesk {
+
+// The field dump of a class that shows its label alone: its expansion adds nothing.
+template <class T>
+std::unique_ptr<StringTree> DumpLabelOnly(T& self, bool expand)
+{
+    if (!expand) return StringTree::Collapsed<T>(self);
+    auto tree = std::make_unique<StringTree>(1, 1, 0, 1);
+    tree->SetString(0, FormatObjectLabel(T::TYPE, self.GetName()));
+    return tree;
+}
+
+}  // namespace Vesk

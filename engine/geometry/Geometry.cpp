@@ -175,6 +175,18 @@ void Geometry::UpdateWorldTransform(float time)
     if (m_worldSpaceVertices) SetWorldMatrix(Matrix4::Identity());
 }
 
+void Geometry::SetVertexShader(VertexShader* shader)
+{
+    m_vertexShader = shader;
+    m_vertexConstants = Shader::CopyConstants(shader);
+}
+
+void Geometry::SetPixelShader(PixelShader* shader)
+{
+    m_pixelShader = shader;
+    m_pixelConstants = Shader::CopyConstants(shader);
+}
+
 void Geometry::Draw(Renderer& renderer)
 {
     if (!m_states[0]) return;

@@ -8,6 +8,7 @@
 #include "engine/core/DataContainers.h"
 #include "engine/core/Spatial.h"
 #include "engine/render/RenderState.h"
+#include "engine/render/Shader.h"
 
 #include <cstdint>
 
@@ -77,6 +78,15 @@ public:
     // The effective state of each type, filled by UpdateRenderStates; all null before it.
     const RenderStateArray& GetCollapsedStates() const { return m_states; }
 
+    // Counted assignment of a program; the geometry keeps its own copy of the shader's constants
+    // (none for no shader), which its draws fill and upload. Not stored in the scene stream.
+    void SetVertexShader(VertexShader* shader);
+    void SetPixelShader(PixelShader* shader);
+    VertexShader* GetVertexShader() const { return m_vertexShader.Get(); }
+    PixelShader* GetPixelShader() const { return m_pixelShader.Get(); }
+    ShaderConstants* GetVertexShaderConstants() const { return m_vertexConstants.Get(); }
+    ShaderConstants* GetPixelShaderConstants() const { return m_pixelConstants.Get(); }
+
 protected:
     // Eight new empty containers, no vertices.
     Geometry();
@@ -105,6 +115,10 @@ private:
     Pointer<SmartVector2fDataContainer> m_bumpTextures;
     BoundingSphere m_modelBound;
     RenderStateArray m_states;
+    Pointer<VertexShader> m_vertexShader;
+    Pointer<PixelShader> m_pixelShader;
+    Pointer<ShaderConstants> m_vertexConstants;
+    Pointer<ShaderConstants> m_pixelConstants;
     bool m_worldSpaceVertices = false;  // not streamed: the skin sets it at every update
 };
 

@@ -26,14 +26,7 @@ ScreenPolygon::ScreenPolygon(std::int32_t vertexQuantity, SmartVector3fDataConta
                          textures3, bumpTextures);
 }
 
-void ScreenPolygon::Draw(Renderer& renderer)
-{
-    if (m_mesh && m_mesh->GetCollapsedStates()[0]) {
-        BindGeometryShaders(renderer, m_mesh.Get());
-        ApplyRenderStates(renderer, m_mesh->GetCollapsedStates());
-    }
-    renderer.DrawScreenPolygon(*this);
-}
+void ScreenPolygon::Draw(Renderer& renderer) { DrawScreenPolygonWithStates(renderer, *this); }
 
 Object* ScreenPolygon::GetObjectByName(const char* name)
 {

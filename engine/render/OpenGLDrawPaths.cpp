@@ -52,6 +52,7 @@ void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
     mesh.BuildOffsetWorldMatrix(world);
     PublishWorld(*context, world);
     glMultMatrixf(world.Transpose().Data());
+    UploadGeometryShaderConstants(*this, &mesh);
 
     BindMeshArrays(mesh);
     // Every effect state of the mesh draws once, as no CgFX effect is ever current here.
@@ -77,13 +78,14 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
     BindArray(GL_COLOR_ARRAY, Usable(colors));
     if (Usable(colors)) glColorPointer(3, GL_FLOAT, 0, colors->GetData());
 
-    // Unit u draws from set u. Vertex programs, which may leave a set unread, come with the
-    // shader programs; until then every usable set is bound.
+    // Unit u draws from set u, unless the vertex program reads no coordinates on it.
+    const VertexShader* program = currentVertexProgram;
     const std::int32_t units = std::min(textureUnitCount, Geometry::TEXTURE_SETS);
     for (std::int32_t u = 0; u < std::max(units, 1); ++u) {
         if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
         const SmartVector2fDataContainer* set = mesh.GetTextures(u);
-        if (Usable(set)) {
+        const bool read = !program || program->GetTextureCoordinateEntry(u) != VertexShader::NO_COORDINATES;
+        if (Usable(set) && read) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, set->GetData());
         } else if (!IsTextureUnitClaimed(*this, u)) {

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer on OpenGL 1.1 and the extensions the driver offers. It never owns a context: it
 // draws into whichever one is current on the calling thread. One file per concern implements
-// it: the capabilities, initial state and clears; the state setters; the draw paths.
+// it: the capabilities, initial state and clears; the state setters; the draw paths; the shader
+// programs; the multi-pass draws.
 
 #include "engine/render/Renderer.h"
 
@@ -64,6 +65,28 @@ public:
     void DrawTriMesh(TriMesh& mesh) override;
     void DrawScreenBuffer(const std::uint8_t* pixels) override;
 
+    // ARB vertex and fragment programs. A shader binds when its program-0 version is at most the
+    // renderer's; it compiles at its first bind and stays compiled until released. Null unbinds.
+    bool SupportsVertexProgram(const VertexShader* shader) const override;
+    bool SupportsPixelProgram(const PixelShader* shader) const override;
+    bool SetVertexProgram(VertexShader* shader) override;
+    bool SetPixelProgram(PixelShader* shader) override;
+    // Deletes the program and sets its id to 0; a current program is unbound and its target
+    // switched off, so the fixed-function path draws again.
+    void ReleaseProgram(Shader* shader) override;
+    void SetVertexShaderConstants(ShaderConstants* constants, const Geometry* geometry) override;
+    void SetPixelShaderConstants(ShaderConstants* constants, const Geometry* geometry) override;
+    // Kinds 4 to 7 are matrices of four registers, rows first: projection x model-view,
+    // model-view, the program matrix, projection (read from OpenGL at the call), in the form the
+    // option picks: 0 plain, 1 transposed, 2 inverse, 3 inverse transposed, any other transposed.
+    void GetShaderConstantValue(std::span<float> out, const Geometry* geometry, std::int32_t kind,
+                                std::int32_t option) override;
+    // Program local parameters from `first` on, four floats each.
+    void SetVertexProgramLocals(std::int32_t first, const float* data, std::int32_t count);
+    void SetPixelProgramLocals(std::int32_t first, const float* data, std::int32_t count);
+    // Makes the shader's program name and hands OpenGL program 0's text.
+    void LoadProgram(Shader& shader);
+
     // The source of shader-constant kind 6; the identity, as nothing sets it.
     float programMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -71,6 +94,9 @@ protected:
     ~OpenGLRenderer() override = default;
 
 private:
+    template <class T>
+    bool SetProgram(T* shader, T*& current, std::int32_t version, std::uint32_t target);
+    void SetShaderConstants(ShaderConstants* constants, const Geometry* geometry, std::uint32_t target);
     void SelectTextureUnit(std::int32_t unit);
     void DisableTextureUnit(std::int32_t unit);  // unless a multi-pass draw claimed it
     void ApplyTexture(std::int32_t unit, Texture& texture);

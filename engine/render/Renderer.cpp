@@ -2,8 +2,10 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Formatters.h"
-#include "engine/core/Spatial.h"
+#include "engine/core/Node.h"
 #include "engine/core/StringTree.h"
+#include "engine/geometry/Geometry.h"
+#include "engine/geometry/ScreenPolygon.h"
 #include "engine/render/LightState.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
@@ -44,7 +46,48 @@ void ReleaseTextureInAllRenderers(Texture* texture)
     for (Renderer* r = Renderer::GetFirst(); r; r = r->GetNextRenderer()) r->ReleaseTexture(texture);
 }
 
+void ReleaseProgramInAllRenderers(Shader* shader)
+{
+    for (Renderer* r = Renderer::GetFirst(); r; r = r->GetNextRenderer()) r->ReleaseProgram(shader);
+}
+
 void Renderer::ReleaseTexture(Texture*) {}
+
+namespace {
+
+// `release` on the spatial and, for a node, on every child in child order, depth first.
+template <class Release>
+void ForEachInScene(Spatial* spatial, Release release)
+{
+    if (!spatial) return;
+    release(*spatial);
+    if (auto* node = As<Node>(spatial)) {
+        for (std::int32_t i = 0; i < node->GetQuantity(); ++i) ForEachInScene(node->GetChild(i).Get(), release);
+    }
+}
+
+}  // namespace
+
+void ReleaseScenePrograms(Renderer& renderer, Spatial* spatial)
+{
+    ForEachInScene(spatial, [&](Spatial& s) {
+        auto* geometry = As<Geometry>(&s);
+        if (!geometry) return;
+        if (geometry->GetVertexShader()) renderer.ReleaseProgram(geometry->GetVertexShader());
+        if (geometry->GetPixelShader()) renderer.ReleaseProgram(geometry->GetPixelShader());
+    });
+}
+
+void ReleaseSceneTextures(Renderer& renderer, Spatial* spatial)
+{
+    ForEachInScene(spatial, [&](Spatial& s) {
+        Pointer<RenderState> listed = s.GetRenderState(RenderState::TEXTURE);
+        if (auto* textures = As<TextureState>(listed.Get())) {
+            for (std::int32_t i = 0; i < TextureState::SLOT_QUANTITY; ++i)
+                if (Texture* texture = textures->GetTexture(i)) renderer.ReleaseTexture(texture);
+        }
+    });
+}
 
 namespace {
 
@@ -118,10 +161,30 @@ void Renderer::DrawScene(Spatial& scene)
     if (m_camera) Spatial::DrawIfVisible(*this, scene);
 }
 
-void BindGeometryShaders(Renderer& renderer, Geometry*)
+void BindGeometryShaders(Renderer& renderer, Geometry* geometry)
 {
-    renderer.SetVertexProgram(nullptr);
-    renderer.SetPixelProgram(nullptr);
+    renderer.SetVertexProgram(geometry ? geometry->GetVertexShader() : nullptr);
+    renderer.SetPixelProgram(geometry ? geometry->GetPixelShader() : nullptr);
+}
+
+void UploadGeometryShaderConstants(Renderer& renderer, Geometry* geometry)
+{
+    if (!geometry) return;
+    if (static_cast<Shader*>(geometry->GetVertexShader()) != static_cast<Shader*>(renderer.currentVertexProgram) ||
+        static_cast<Shader*>(geometry->GetPixelShader()) != static_cast<Shader*>(renderer.currentPixelProgram))
+        return;
+    if (renderer.currentVertexProgram) renderer.SetVertexShaderConstants(geometry->GetVertexShaderConstants(), geometry);
+    if (renderer.currentPixelProgram) renderer.SetPixelShaderConstants(geometry->GetPixelShaderConstants(), geometry);
+}
+
+void DrawScreenPolygonWithStates(Renderer& renderer, ScreenPolygon& polygon)
+{
+    TriMesh* mesh = polygon.GetMesh();
+    if (mesh && mesh->GetCollapsedStates()[0]) {
+        BindGeometryShaders(renderer, mesh);
+        ApplyRenderStates(renderer, mesh->GetCollapsedStates());
+    }
+    renderer.DrawScreenPolygon(polygon);
 }
 
 Pointer<Camera> Renderer::SetCamera(Camera* camera)

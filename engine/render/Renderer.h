@@ -10,6 +10,7 @@
 #include "foundation/ColorRGB.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Vesk {
 
@@ -25,6 +26,8 @@ class LightState;
 class MaterialState;
 class Particles;
 class PixelShader;
+class Shader;
+class ShaderConstants;
 class PolygonOffsetState;
 class Polyline;
 class Polypoint;
@@ -88,6 +91,19 @@ public:
     // Bind a program, null unbinding it; false when the renderer cannot run it, as here.
     virtual bool SetVertexProgram(VertexShader*) { return false; }
     virtual bool SetPixelProgram(PixelShader*) { return false; }
+    virtual bool SupportsVertexProgram(const VertexShader*) const { return false; }
+    virtual bool SupportsPixelProgram(const PixelShader*) const { return false; }
+    // Frees the compiled program of a shader that is going away or must compile again.
+    virtual void ReleaseProgram(Shader*) {}
+    // Loads each constant into the current program's local parameters, after filling those of
+    // kinds 0 to 21 from the engine's state; nothing here.
+    virtual void SetVertexShaderConstants(ShaderConstants*, const Geometry*) {}
+    virtual void SetPixelShaderConstants(ShaderConstants*, const Geometry*) {}
+    // The value of a constant of kind 0 to 21 for the geometry, into as many of `out`'s floats as
+    // it holds (the matrix kinds fill four registers); any other kind writes nothing. Light i is
+    // entry `option` of the geometry's light state. Camera kinds write nothing without a camera.
+    virtual void GetShaderConstantValue(std::span<float> out, const Geometry* geometry, std::int32_t kind,
+                                        std::int32_t option);
 
     // Fills the capability fields from the driver and returns the vertex-program version; the
     // base has no driver, so every capability stays 0.
@@ -173,8 +189,15 @@ private:
     Renderer* m_nextRenderer = nullptr;
 };
 
-// Renderer::ReleaseTexture on every renderer of the list, in list order.
+// Renderer::ReleaseTexture and Renderer::ReleaseProgram on every renderer of the list, in list
+// order.
 void ReleaseTextureInAllRenderers(Texture* texture);
+void ReleaseProgramInAllRenderers(Shader* shader);
+
+// The programs and the texture names of a whole subtree released, so that they load again: the
+// ids of a context that was made again name nothing.
+void ReleaseScenePrograms(Renderer& renderer, Spatial* spatial);
+void ReleaseSceneTextures(Renderer& renderer, Spatial* spatial);
 
 // The setter of every type in type order with the entry of that type (an entry of another class
 // goes as null); nothing while the states are locked, and neither the alpha nor the texture
@@ -183,6 +206,11 @@ void ApplyRenderStates(Renderer& renderer, const RenderStateArray& states);
 
 // The geometry's vertex and pixel programs bound, or both unbound for no geometry.
 void BindGeometryShaders(Renderer& renderer, Geometry* geometry);
+// The geometry's own constant copies uploaded, only while both its shaders are the current
+// programs (a missing shader matching no current program).
+void UploadGeometryShaderConstants(Renderer& renderer, Geometry* geometry);
+// The polygon's mesh's programs and states, once collapsed, then the polygon's draw.
+void DrawScreenPolygonWithStates(Renderer& renderer, ScreenPolygon& polygon);
 
 // Texture units claimed by multi-pass draws, which the texture setter leaves alone. A unit below
 // 0 claims the highest free one of the renderer's units (at most 4); a given unit must be one
