@@ -37,6 +37,7 @@
 #include "engine/nodes/DlodNode.h"
 #include "engine/nodes/Portal.h"
 #include "engine/nodes/SwitchNode.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/OpenGLCamera.h"
 #include "engine/render/RenderState.h"
@@ -81,6 +82,7 @@ void RegisterEngineFactories()
     RegisterConcrete<VertexColorState>();
     RegisterConcrete<WireframeState>();
     RegisterConcrete<ZBufferState>();
+    RegisterConcrete<CgFXState>();
     RegisterAbstract<EffectState>();
     RegisterCreatable<EffectModel>();
     RegisterAbstract<Renderer>();

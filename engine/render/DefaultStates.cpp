@@ -1,5 +1,6 @@
 // The default state of every render-state class, one line per class.
 
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
@@ -20,6 +21,7 @@ void RegisterEngineDefaultStates()
     RegisterDefaultState<VertexColorState>();
     RegisterDefaultState<WireframeState>();
     RegisterDefaultState<ZBufferState>();
+    RegisterDefaultState<CgFXState>();
 }
 
 }  // namespace Vesk

@@ -2,6 +2,7 @@
 // from the arrays bound here, and the screen buffer.
 
 #include "engine/core/DudaRenderContext.h"
+#include "engine/render/CgFXState.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/GLExtensions.h"
 #include "engine/render/OpenGLRenderer.h"
@@ -55,11 +56,32 @@ void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
     UploadGeometryShaderConstants(*this, &mesh);
 
     BindMeshArrays(mesh);
-    // Every effect state of the mesh draws once, as no CgFX effect is ever current here.
-    mesh.DrawEffects(*this);
+    DrawPasses(*context, mesh);
 
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+void OpenGLRenderer::DrawPasses(DudaRenderContext& context, TriMesh& mesh)
+{
+    CgFXEffect* effect = nullptr;
+    if (currentCgFX) {
+        currentCgFX->UpdateSemantics(context);
+        currentCgFX->ApplyParameters();
+        effect = currentCgFX->GetEffect();
+    }
+    if (!effect) {
+        mesh.DrawEffects(*this);
+        return;
+    }
+    // The effect's states go to OpenGL in each pass; the mesh's effect states draw in every one.
+    std::int32_t passes = 0;
+    effect->Begin(&passes, 0);
+    for (std::int32_t i = 0; i < passes; ++i) {  // a negative count draws nothing
+        effect->Pass(i);
+        mesh.DrawEffects(*this);
+    }
+    effect->End();
 }
 
 void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)

@@ -10,6 +10,7 @@
 
 namespace Vesk {
 
+class DudaRenderContext;
 struct GLDriverFacts;
 
 class OpenGLRenderer : public Renderer {
@@ -103,6 +104,8 @@ private:
     void SetTextureParameters(const Texture& texture);
     void ApplyCombine(const Texture& texture);
     void BindMeshArrays(const TriMesh& mesh);
+    // The mesh's effect states once, or once per pass of the current CgFX effect.
+    void DrawPasses(DudaRenderContext& context, TriMesh& mesh);
     void Clear(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t mask);
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Light.h"
 #include "engine/core/Texture.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/GLExtensions.h"
 #include "engine/render/LightState.h"
 #include "engine/render/OpenGLRenderer.h"
@@ -334,10 +335,10 @@ void OpenGLRenderer::SetZBufferState(ZBufferState* state)
     glDepthMask(state->writable ? GL_TRUE : GL_FALSE);
 }
 
-void OpenGLRenderer::SetCgFXState(CgFXState*)
+void OpenGLRenderer::SetCgFXState(CgFXState* state)
 {
-    // No CgFX state yields an effect here, so none is current.
-    currentCgFX = nullptr;
+    // The mesh draw runs the effect's passes; a state without an effect counts as none.
+    currentCgFX = state && state->GetEffect() ? state : nullptr;
 }
 
 void OpenGLRenderer::ReleaseTexture(Texture* texture)

@@ -6,6 +6,7 @@
 #include "engine/core/StringTree.h"
 #include "engine/geometry/Geometry.h"
 #include "engine/geometry/ScreenPolygon.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
@@ -99,9 +100,6 @@ void Apply(Renderer& renderer, RenderState* state)
     (renderer.*Set)(As<T>(state));
 }
 
-// No CgFX state class exists, so nothing can be bound: the setter always clears.
-void ApplyCgFX(Renderer& renderer, RenderState*) { renderer.SetCgFXState(nullptr); }
-
 constexpr Setter kSetters[RenderState::TYPE_QUANTITY] = {
     Apply<AlphaState, &Renderer::SetAlphaState>,
     Apply<DitherState, &Renderer::SetDitherState>,
@@ -115,7 +113,7 @@ constexpr Setter kSetters[RenderState::TYPE_QUANTITY] = {
     Apply<VertexColorState, &Renderer::SetVertexColorState>,
     Apply<WireframeState, &Renderer::SetWireframeState>,
     Apply<ZBufferState, &Renderer::SetZBufferState>,
-    ApplyCgFX,
+    Apply<CgFXState, &Renderer::SetCgFXState>,
 };
 
 // The setters of the types in the order given, each with the state `stateOf` gives for its type.

@@ -46,7 +46,6 @@ TEST(ApplyRenderStatesTest, EverySetterInTypeOrder)
         ApplyRenderStates(*renderer, states);
         EXPECT_EQ(renderer->Names(), c.expected);
         for (const RecordingRenderer::Call& call : renderer->calls) {
-            if (call.what == "cgfx") continue;
             const RenderState* state = As<RenderState>(call.with);
             EXPECT_TRUE(state && state == GetDefaultState(state->GetStateType())) << call.what;
         }

@@ -3,6 +3,7 @@
 // mesh it was handed, for tests of what geometry and effects ask of a renderer.
 
 #include "engine/geometry/TriMesh.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureState.h"
@@ -35,7 +36,7 @@ public:
     void SetVertexColorState(VertexColorState* s) override { Note("vertex color", s); }
     void SetWireframeState(WireframeState* s) override { Note("wireframe", s); }
     void SetZBufferState(ZBufferState* s) override { Note("z-buffer", s); }
-    void SetCgFXState(CgFXState*) override { Note("cgfx", nullptr); }
+    void SetCgFXState(CgFXState* s) override { Note("cgfx", s); }
     void DrawTriMesh(TriMesh& mesh) override { Note("trimesh", &mesh); }
 
     // The names of the calls, in order.

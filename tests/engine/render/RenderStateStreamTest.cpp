@@ -2,6 +2,7 @@
 // figure, and a load that gives back the same bytes.
 
 #include "engine/core/Texture.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
@@ -77,6 +78,14 @@ std::vector<StreamCase> Cases()
          },
          Bytes().U8(1).U8(0).U8(1).F32(3).F32(4)},
         {"shade default", Default<ShadeState>, Bytes().I32(1)},
+        {"cgfx: the Object record alone",
+         [] {
+             auto* s = new CgFXState;
+             s->SetFlag(1);
+             s->SetName("glow.fx");
+             return Pointer<RenderState>(s);
+         },
+         Bytes()},
         {"vertex colour default", Default<VertexColorState>, Bytes().I32(0).I32(1)},
         {"wireframe default", Default<WireframeState>, Bytes().U8(0)},
         {"z-buffer default", Default<ZBufferState>, Bytes().U8(0).U8(0).I32(7)},

@@ -1,6 +1,7 @@
 // Propagation and collapse along the path from the root to a geometry, and the stack beneath.
 
 #include "engine/core/Node.h"
+#include "engine/render/CgFXState.h"
 #include "engine/render/LightState.h"
 #include "engine/render/TextureState.h"
 #include "engine/render/ValueStates.h"
@@ -17,20 +18,21 @@ namespace {
 
 using Fixture::Leaf;
 
-TEST(RenderStateTest, EveryTypeButCgFXHasItsDefault)
+TEST(RenderStateTest, EveryTypeHasItsDefault)
 {
     const TypeRecord* classes[] = {&AlphaState::TYPE,         &DitherState::TYPE,      &CullState::TYPE,
                                    &FogState::TYPE,           &LightState::TYPE,       &MaterialState::TYPE,
                                    &PolygonOffsetState::TYPE, &ShadeState::TYPE,       &TextureState::TYPE,
-                                   &VertexColorState::TYPE,   &WireframeState::TYPE,   &ZBufferState::TYPE};
-    for (std::int32_t t = 0; t < 12; ++t) {
+                                   &VertexColorState::TYPE,   &WireframeState::TYPE,   &ZBufferState::TYPE,
+                                   &CgFXState::TYPE};
+    for (std::int32_t t = 0; t < RenderState::TYPE_QUANTITY; ++t) {
         RenderState* d = GetDefaultState(t);
         ASSERT_NE(d, nullptr) << t;
         EXPECT_EQ(&d->GetType(), classes[t]);
         EXPECT_EQ(d->GetStateType(), t);
         EXPECT_EQ(d->GetRefCount(), 1);  // its class's own reference alone
     }
-    EXPECT_EQ(GetDefaultState(RenderState::CGFX), nullptr);
+    EXPECT_FALSE(static_cast<CgFXState*>(GetDefaultState(RenderState::CGFX))->GetEffect());  // flag clear
     EXPECT_EQ(GetDefaultState(-1), nullptr);
     EXPECT_EQ(GetDefaultState(RenderState::TYPE_QUANTITY), nullptr);
 }

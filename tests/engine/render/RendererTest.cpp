@@ -205,7 +205,6 @@ TEST(Renderer, InitialStateIsEveryDefaultInSetterOrder)
         renderer->InitializeState();
         EXPECT_EQ(renderer->Names(), c.expected);
         for (const auto& call : renderer->calls) {
-            if (call.what == "cgfx") continue;
             const RenderState* state = As<RenderState>(call.with);
             EXPECT_TRUE(state && state == GetDefaultState(state->GetStateType())) << call.what;
         }

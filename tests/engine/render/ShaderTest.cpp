@@ -313,7 +313,9 @@ TEST(ShaderUploads, OnlyWhileBothOfTheGeometrysShadersAreCurrent)
         renderer.currentPixelProgram = c.pixelCurrent ? pixel.Get() : nullptr;
         UploadGeometryShaderConstants(renderer, mesh.Get());
         EXPECT_EQ(renderer.Names(), c.calls);
-        if (!renderer.calls.empty()) EXPECT_EQ(renderer.calls[0].with, mesh->GetVertexShaderConstants());
+        if (!renderer.calls.empty()) {
+            EXPECT_EQ(renderer.calls[0].with, mesh->GetVertexShaderConstants());
+        }
     }
 }
 
