@@ -31,6 +31,10 @@
 #include "engine/geometry/patches/BezierRectangle3.h"
 #include "engine/geometry/patches/BezierTriangle.h"
 #include "engine/nodes/BillboardNode.h"
+#include "engine/nodes/BumpMap.h"
+#include "engine/nodes/GlossMap.h"
+#include "engine/nodes/PlanarShadow.h"
+#include "engine/nodes/ProjectedTexture.h"
 #include "engine/nodes/BspTree.h"
 #include "engine/nodes/ConvexRegion.h"
 #include "engine/nodes/ConvexRegionManager.h"
@@ -116,6 +120,11 @@ void RegisterEngineFactories()
     RegisterConcrete<ConvexRegionManager>();
     RegisterConcrete<ConvexRegion>();
     RegisterConcrete<Portal>();
+    RegisterConcrete<PlanarShadow>();
+    RegisterConcrete<PlanarReflection>();
+    RegisterConcrete<GlossMap>();
+    RegisterConcrete<BumpMap>();
+    RegisterConcrete<ProjectedTexture>();
     RegisterAbstract<BezierPatch>();
     RegisterAbstract<BezierRectangle>();
     RegisterConcrete<BezierRectangle2>();

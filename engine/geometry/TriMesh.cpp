@@ -134,6 +134,11 @@ bool TriMesh::GetTriangle(std::int32_t i, Vector3& p0, Vector3& p1, Vector3& p2)
 void TriMesh::Draw(Renderer& renderer)
 {
     Geometry::Draw(renderer);
+    DrawMesh(renderer);
+}
+
+void TriMesh::DrawMesh(Renderer& renderer)
+{
     const TriMesh* outerMesh = EffectState::GetBoundMesh();
     const std::int32_t outerCount = EffectState::GetBoundElementCount();
     EffectState::SetBoundMesh(this, GetArrayElementCount());

@@ -52,6 +52,9 @@ public:
     void Pick(const Vector3& origin, const Vector3& direction, PickArray& results) override;
     // The collapsed states (once they exist), then the renderer's mesh draw in every case.
     void Draw(Renderer& renderer) override;
+    // The renderer's mesh draw alone, with the states already applied (the multi-pass draws
+    // apply them themselves).
+    void DrawMesh(Renderer& renderer);
     // Smooth normals: every triangle's unnormalised face normal added to its corners, then each
     // normalised; a vertex no triangle uses keeps a zero normal. Makes the normal container when
     // it is missing or empty.

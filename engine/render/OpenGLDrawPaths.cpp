@@ -4,6 +4,7 @@
 #include "engine/core/DudaRenderContext.h"
 #include "engine/render/CgFXState.h"
 #include "engine/geometry/TriMesh.h"
+#include "engine/nodes/BumpMap.h"
 #include "engine/render/GLExtensions.h"
 #include "engine/render/OpenGLRenderer.h"
 
@@ -56,6 +57,8 @@ void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
     UploadGeometryShaderConstants(*this, &mesh);
 
     BindMeshArrays(mesh);
+    if (bumpNode)
+        SetTextureState(bumpNode->IsModulated() ? bumpNode->GetModulatedTextureState() : bumpNode->GetPlainTextureState());
     DrawPasses(*context, mesh);
 
     glMatrixMode(GL_MODELVIEW);
@@ -96,16 +99,22 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
     BindArray(GL_NORMAL_ARRAY, withNormals);
     if (withNormals) glNormalPointer(GL_FLOAT, 0, normals->GetData());
 
+    // A bump pass draws the light vectors in place of the colours, from the bump map's own
+    // container: the mesh's colours stay for its base pass.
     const SmartColorRGBDataContainer* colors = mesh.GetColorContainer();
     BindArray(GL_COLOR_ARRAY, Usable(colors));
-    if (Usable(colors)) glColorPointer(3, GL_FLOAT, 0, colors->GetData());
+    if (Usable(colors)) {
+        const bool vectors = bumpNode && bumpNode->ComputeLightVectors(mesh);
+        glColorPointer(3, GL_FLOAT, 0, vectors ? bumpNode->GetLightVectors().data() : colors->GetData());
+    }
 
     // Unit u draws from set u, unless the vertex program reads no coordinates on it.
     const VertexShader* program = currentVertexProgram;
     const std::int32_t units = std::min(textureUnitCount, Geometry::TEXTURE_SETS);
     for (std::int32_t u = 0; u < std::max(units, 1); ++u) {
         if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
-        const SmartVector2fDataContainer* set = mesh.GetTextures(u);
+        // A bump pass draws unit 0 from the bump coordinates, and no other unit.
+        const SmartVector2fDataContainer* set = !bumpNode ? mesh.GetTextures(u) : u == 0 ? mesh.GetBumpTextures() : nullptr;
         const bool read = !program || program->GetTextureCoordinateEntry(u) != VertexShader::NO_COORDINATES;
         if (Usable(set) && read) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -66,6 +66,22 @@ public:
     void DrawTriMesh(TriMesh& mesh) override;
     void DrawScreenBuffer(const std::uint8_t* pixels) override;
 
+    // Without the stencil capability, caster and plane once each; else the caster, then the
+    // plane's pixels marked with the shadow's stencil value.
+    void DrawPlanarShadow(PlanarShadow& node) override;
+    // Without blend colour, plane and subject once each; within another reflection, plainly;
+    // else the mirrored subject within the plane's pixels, the plane blended over it by the
+    // reflectance, then the subject itself.
+    void DrawPlanarReflection(PlanarReflection& node) override;
+    // A specular pass, then a diffuse pass blending it in by the gloss texture's alpha.
+    void DrawGlossMap(GlossMap& node) override;
+    // Without dot3 bump, or within another bump map, the child once; else the bump pass and the
+    // base pass multiplied into it.
+    void DrawBumpMap(BumpMap& node) override;
+    // With more than one unit: the subject textured through the projector's frustum on the
+    // highest free unit below 4.
+    void DrawProjectedTexture(ProjectedTexture& node) override;
+
     // ARB vertex and fragment programs. A shader binds when its program-0 version is at most the
     // renderer's; it compiles at its first bind and stays compiled until released. Null unbinds.
     bool SupportsVertexProgram(const VertexShader* shader) const override;

@@ -16,6 +16,10 @@ namespace Vesk {
 
 class AlphaState;
 class BumpMap;
+class GlossMap;
+class PlanarReflection;
+class PlanarShadow;
+class ProjectedTexture;
 class Camera;
 class CgFXState;
 class CullState;
@@ -132,6 +136,12 @@ public:
     virtual void DrawPolypoint(Polypoint&) {}
     virtual void DrawScreenPolygon(ScreenPolygon&) {}
     virtual void DrawParticles(Particles&) {}
+    // The multi-pass draws of the nodes that take their subjects over; nothing here.
+    virtual void DrawPlanarShadow(PlanarShadow&) {}
+    virtual void DrawPlanarReflection(PlanarReflection&) {}
+    virtual void DrawGlossMap(GlossMap&) {}
+    virtual void DrawBumpMap(BumpMap&) {}
+    virtual void DrawProjectedTexture(ProjectedTexture&) {}
 
     // Counted assignment; returns the camera it replaced.
     Pointer<Camera> SetCamera(Camera* camera);

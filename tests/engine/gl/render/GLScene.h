@@ -18,7 +18,8 @@ namespace Vesk::Fixture {
 constexpr int SIZE = 64;
 
 // A square of side 2 x half about (0, 0), facing +z (counter-clockwise seen from the eye) unless
-// turned away, of one colour, with normals and texture coordinates 0 to 1 across it.
+// turned away, of one colour, with normals and texture coordinates 0 to 1 across it; two
+// triangles of three consecutive vertices, which its indices name too.
 inline Pointer<TriMesh> Quad(float half, ColorRGB color, bool facingAway = false)
 {
     const Vector3 corners[4] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
@@ -28,14 +29,16 @@ inline Pointer<TriMesh> Quad(float half, ColorRGB color, bool facingAway = false
     auto* normals = new SmartVector3fDataContainer(6);
     auto* colors = new SmartColorRGBDataContainer(6);
     auto* textures = new SmartVector2fDataContainer(6);
+    auto* indices = new SmartIntDataContainer(6);
     for (int i = 0; i < 6; ++i) {
         const int corner = (facingAway ? cw : ccw)[i];
         (*vertices)[i] = corners[corner];
         (*normals)[i] = {0, 0, 1};
         (*colors)[i] = color;
         (*textures)[i] = uv[corner];
+        (*indices)[i] = i;
     }
-    Pointer<TriMesh> mesh = new TriMesh(6, vertices, normals, colors, textures, 2, nullptr);
+    Pointer<TriMesh> mesh = new TriMesh(6, vertices, normals, colors, textures, 2, indices);
     mesh->AttachEffectState(new EffectModel);
     return mesh;
 }
