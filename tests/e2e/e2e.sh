@@ -113,11 +113,12 @@ nonuniform() { # <image> [crop]: the picture is not one flat colour
 # rgb <image> <x> <y>: the pixel's red, green and blue, 0 to 255.
 rgb() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:; }
 
-# lit <image> <x> <y>: a surface is drawn there, far from the show's background and not black.
-lit() {
+# is_lit <image> <x> <y>: a surface is drawn there, far from the show's background and not black.
+is_lit() {
   read -r r g b <<<"$(rgb "$@")"
-  [ $(( r + g + b )) -gt 90 ] || fail "nothing lit at $2,$3 of $1 ($r $g $b)"
+  [ $(( r + g + b )) -gt 90 ]
 }
+lit() { is_lit "$@" || fail "nothing lit at $2,$3 of $1 ($(rgb "$@"))"; }
 
 # is_background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
 is_background() {
@@ -125,6 +126,14 @@ is_background() {
   [ $(( (r - 5) * (r - 5) + (g - 3) * (g - 3) + (b - 13) * (b - 13) )) -le 48 ]
 }
 background() { is_background "$@" || fail "not the background at $2,$3 of $1 ($(rgb "$@"))"; }
+
+# tube_row <image> <x>: the mean row of the skinned tube's bluish lit pixels in that column of the
+# screen's lower part (from row 430), or -1 when none is there.
+tube_row() {
+  convert "$1" -crop "1x170+$2+430" +repage -depth 8 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 && $3 + $4 + $5 > 150 && $5 > $3 { sum += $2; n++ }
+                      END { print n ? int(430 + sum / n) : -1 }'
+}
 
 # scene_start: waits until the 3D scene replaces the plasma at 30 s of the show, seen as the
 # background in both top corners. The show's clock may start late on a loaded machine, so scene
@@ -248,6 +257,29 @@ case $CASE in
     background "$SHOTS/curved.png" 400 60
     background "$SHOTS/curved.png" 400 215
     nonuniform "$SHOTS/curved.png" 360x40+200+130
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
+  skin)
+    # The skinned tube below the boxes bends its right end up and down, in turn, every 1.5 s of
+    # the scene; its left end is held by the root bone. Shots are taken until one has the tip well
+    # above the left part and one has it well below, so a frame rate that drops under load cannot
+    # make the shots miss the poses. A straight tube has them within 10 rows of each other.
+    start; dialog_then Return
+    id=$(show_window); scene_start
+    up="" down=""
+    for n in $(seq 80); do
+      shot=$WORK/skin-$n.png
+      import -window root "$shot" 2>/dev/null || continue
+      left=$(tube_row "$shot" 200) tip=$(tube_row "$shot" 570)
+      if [ "$left" -gt 0 ] && [ "$tip" -gt 0 ]; then
+        [ -z "$up" ] && [ $(( left - tip )) -gt 25 ] && { up=$SHOTS/skin-up.png; cp "$shot" "$up"; }
+        [ -z "$down" ] && [ $(( tip - left )) -gt 25 ] && { down=$SHOTS/skin-down.png; cp "$shot" "$down"; }
+      fi
+      [ -n "$up" ] && [ -n "$down" ] && break
+      sleep 0.1
+    done
+    [ -n "$up" ] || fail "the tube's tip was never seen bent up"
+    [ -n "$down" ] || fail "the tube's tip was never seen bent down"
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   loading)

@@ -8,8 +8,6 @@
 #include "tools/scene/Material.h"
 #include "tools/scene/ScenePart.h"
 
-#include <cmath>
-
 namespace show {
 
 namespace {
@@ -44,18 +42,7 @@ Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
     return mesh;
 }
 
-Vesk::QuatRawKey Turn(float seconds, float degrees)
-{
-    const Vesk::Vector3 axis = Vesk::Vector3(0.3f, 1.0f, 0.2f).Normalized();
-    const float half = degrees * 3.14159265f / 360.0f;
-    Vesk::QuatRawKey key;
-    key.time = seconds;
-    key.rotation[0] = std::cos(half);
-    key.rotation[1] = axis.x * std::sin(half);
-    key.rotation[2] = axis.y * std::sin(half);
-    key.rotation[3] = axis.z * std::sin(half);
-    return key;
-}
+Vesk::QuatRawKey Turn(float seconds, float degrees) { return TurnAt(seconds, {0.3f, 1.0f, 0.2f}, degrees); }
 
 }  // namespace
 

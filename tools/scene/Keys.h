@@ -2,7 +2,9 @@
 // Duda controllers keyed in code, as a scene file brings them: raw keys in scene seconds.
 
 #include "binding/DudaController.h"
+#include "binding/QuaternionDudaController.h"
 #include "binding/RawKeys.h"
+#include "foundation/Quaternion.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -20,6 +22,19 @@ Key KeyAt(float seconds, std::initializer_list<float> components)
     Key key;
     key.time = seconds;
     std::copy(components.begin(), components.end(), Vesk::Floats(key.value));
+    return key;
+}
+
+// A raw key of a quaternion record at the time: a turn by `degrees` about `axis`.
+inline Vesk::QuatRawKey TurnAt(float seconds, const Vesk::Vector3& axis, float degrees)
+{
+    const Vesk::Quaternion q = Vesk::Quaternion::FromAxisAngle(axis.Normalized(), degrees * 3.14159265f / 180.0f);
+    Vesk::QuatRawKey key;
+    key.time = seconds;
+    key.rotation[0] = q.w;
+    key.rotation[1] = q.x;
+    key.rotation[2] = q.y;
+    key.rotation[3] = q.z;
     return key;
 }
 

@@ -8,6 +8,7 @@ void BuildCamera(SceneBuild& scene);
 void BuildLights(SceneBuild& scene);
 void BuildBoxes(SceneBuild& scene);
 void BuildCurved(SceneBuild& scene);
+void BuildTube(SceneBuild& scene);
 
 namespace {
 
@@ -16,6 +17,7 @@ const ScenePart kBoxes[] = {
     {"lights", BuildLights},
     {"boxes", BuildBoxes},
     {"curved", BuildCurved},
+    {"tube", BuildTube},
 };
 
 const Scene kScenes[] = {
