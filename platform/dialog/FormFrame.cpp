@@ -42,13 +42,16 @@ FormFrame::~FormFrame()
         SDL_DestroyWindow(m_window);
 }
 
-bool FormFrame::open(const std::string& title, int width, int height)
+bool FormFrame::open(const std::string& title, int width, int height, uint32_t flags)
 {
     LeakChecksOff unchecked;
     if (!InitDisplay())
         return false;
+    const bool tip = (flags & SDL_WINDOW_TOOLTIP) != 0;
+    if (tip)
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_ALWAYS_ON_TOP);
+                                SDL_WINDOW_ALWAYS_ON_TOP | flags);
     if (!m_window || !(m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE)))
         return false;
     m_id = SDL_GetWindowID(m_window);
@@ -64,8 +67,32 @@ bool FormFrame::open(const std::string& title, int width, int height)
     ImGui::GetStyle().FrameBorderSize = 1;
     ImGui_ImplSDL2_InitForSDLRenderer(m_window);
     ImGui_ImplSDLRenderer_Init(m_renderer);
-    SDL_RaiseWindow(m_window);
+    if (!tip)
+        SDL_RaiseWindow(m_window);
     return true;
+}
+
+void FormFrame::place(int x, int y, int width, int height)
+{
+    SDL_SetWindowPosition(m_window, x, y);
+    SDL_SetWindowSize(m_window, width, height);
+    SDL_ShowWindow(m_window);
+}
+
+SDL_Point FormFrame::origin() const
+{
+    SDL_Point at{0, 0};
+    SDL_GetWindowPosition(m_window, &at.x, &at.y);
+    return at;
+}
+
+SDL_Rect FormFrame::screen() const
+{
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        SDL_GetDisplayBounds(0, &bounds);
+    return bounds;
 }
 
 bool FormFrame::wait(SDL_Event& event)

@@ -22,9 +22,16 @@ public:
     FormFrame(const FormFrame&) = delete;
     FormFrame& operator=(const FormFrame&) = delete;
 
-    // False when no window can be made.
-    bool open(const std::string& title, int width, int height);
+    // False when no window can be made. A window with the tooltip flag stays hidden until placed
+    // and never takes the focus.
+    bool open(const std::string& title, int width, int height, uint32_t flags = 0);
     void resize(int width, int height) { SDL_SetWindowSize(m_window, width, height); }
+    // Shows the window with its client area at (x, y) on the screen, this size.
+    void place(int x, int y, int width, int height);
+    void hide() { SDL_HideWindow(m_window); }
+    // Where the client area stands on the screen, and the bounds of the display it is on.
+    SDL_Point origin() const;
+    SDL_Rect screen() const;
 
     // Waits a little for events; each of this window's is handed to key first, which may take it.
     // Events of other windows (an owner waiting under a modal window) are dropped.

@@ -143,13 +143,16 @@ uint32_t MouseMessageOf(const SDL_Event& event, int& x, int& y)
     }
 }
 
-// The dialog's tooltips: every control but the static texts is a tool; the text is asked for
-// when a tip falls due.
+// The dialog's tooltips: a tip window of its own and every control but the static texts a tool;
+// the text is asked for when a tip falls due. When the tip window cannot be made the dialog goes
+// without tips.
 class DialogTips
 {
 public:
     void install(const Form& form)
     {
+        if (!m_window.open("", 8, 8, SDL_WINDOW_TOOLTIP))
+            return;
         for (const FormControl& control : form.controls)
             if (control.kind != FormControlKind::Static)
                 m_tips.add_tool(control.id);
@@ -158,6 +161,8 @@ public:
     // The hook: the mouse messages of the dialog's children go to the tooltip window.
     void hook(const Form& form, const SDL_Event& event)
     {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE)
+            m_x = m_y = -1; // the pointer is on no child any more
         int x = 0, y = 0;
         const uint32_t message = MouseMessageOf(event, x, y);
         if (message == kMouseMove) {
@@ -169,7 +174,8 @@ public:
             m_tips.relay(message, child, SDL_GetTicks());
     }
 
-    void draw(Form& form, FormHandler& handler)
+    // The tooltip window's timer, run in the dialog's frame, where the tip's text is measured.
+    void tick(Form& form, FormHandler& handler, const FormFrame& dialog)
     {
         const int pointer = ChildAt(form, static_cast<float>(m_x), static_cast<float>(m_y));
         if (m_tips.tick(pointer, SDL_GetTicks())) {
@@ -179,23 +185,49 @@ public:
         }
         if (m_tips.showing() == Tooltips::kNone)
             return;
-        // Below the pointer, kept inside the dialog's window, which is all the tip can draw on.
+        // Below the pointer, kept on the screen.
         const ImVec2 pad = ImGui::GetStyle().WindowPadding;
         const ImVec2 text = ImGui::CalcTextSize(m_text.c_str());
-        const ImVec2 window = ImGui::GetWindowSize();
-        const float width = text.x + 2 * pad.x, height = text.y + 2 * pad.y;
-        float x = std::min(static_cast<float>(m_x), window.x - width);
-        float y = m_y + 20 + height <= window.y ? m_y + 20 : m_y - 4 - height;
-        ImGui::SetNextWindowPos(ImVec2(ImGui::GetWindowPos().x + std::max(x, 0.0f), ImGui::GetWindowPos().y + std::max(y, 0.0f)));
-        ImGui::BeginTooltip();
-        ImGui::TextUnformatted(m_text.c_str());
-        ImGui::EndTooltip();
+        const SDL_Point origin = dialog.origin();
+        const SDL_Rect screen = dialog.screen();
+        m_place.w = static_cast<int>(text.x + 2 * pad.x);
+        m_place.h = static_cast<int>(text.y + 2 * pad.y);
+        m_place.x = std::max(screen.x, std::min(origin.x + m_x, screen.x + screen.w - m_place.w));
+        const int below = origin.y + m_y + 20;
+        m_place.y = below + m_place.h <= screen.y + screen.h ? below : origin.y + m_y - 4 - m_place.h;
+    }
+
+    // Shows, moves or hides the tip window, after the dialog's frame.
+    void present()
+    {
+        if (m_tips.showing() == Tooltips::kNone) {
+            if (m_shown)
+                m_window.hide();
+            m_shown = false;
+            return;
+        }
+        if (!m_shown || !SDL_RectEquals(&m_place, &m_placed)) {
+            m_window.place(m_place.x, m_place.y, m_place.w, m_place.h);
+            m_placed = m_place;
+            m_shown = true;
+        }
+        m_window.frame([&] {
+            const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+            ImDrawList* draw = ImGui::GetWindowDrawList();
+            draw->AddRectFilled(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(255, 255, 225, 255));
+            draw->AddRect(at, ImVec2(at.x + size.x, at.y + size.y), IM_COL32(0, 0, 0, 255));
+            ImGui::SetCursorPos(ImGui::GetStyle().WindowPadding);
+            ImGui::TextUnformatted(m_text.c_str());
+        });
     }
 
 private:
+    FormFrame m_window;
     Tooltips m_tips;
     std::string m_text;
     int m_x = -1, m_y = -1;
+    SDL_Rect m_place{}, m_placed{};
+    bool m_shown = false;
 };
 
 } // namespace
@@ -236,8 +268,9 @@ bool RunFormWindow(Form& form, FormHandler& handler)
             for (FormControl& control : form.controls)
                 if (DrawControl(control, handler, form, pickers))
                     clicks.push_back(control.id);
-            tips.draw(form, handler);
+            tips.tick(form, handler, window);
         });
+        tips.present();
         // A click may open a modal window of its own (the colour dialog): only between frames.
         for (int id : clicks)
             if (!handler.ended())
