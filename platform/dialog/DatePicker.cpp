@@ -153,14 +153,24 @@ void DrawDatePicker(FormControl& control, ImVec2 at, ImVec2 size, DatePickerStat
 
     if (up_down) {
         const int field = state.field >= 0 ? state.field : NextField(fields, -1, 1);
-        ImGui::SetCursorPos(ImVec2(at.x + size.x - button, at.y));
-        if (ImGui::ArrowButton("##up", ImGuiDir_Up) && field >= 0)
+        // Two half-height buttons, each with its arrow.
+        auto spin = [&](const char* id, float y, bool up) {
+            ImGui::SetCursorPos(ImVec2(at.x + size.x - button, y));
+            const bool pressed = ImGui::Button(id, ImVec2(button, size.y / 2));
+            hovered_any |= ImGui::IsItemHovered();
+            const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+            const float cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, r = (b.y - a.y) / 4;
+            const ImU32 ink = ImGui::GetColorU32(ImGuiCol_Text);
+            if (up)
+                draw->AddTriangleFilled(ImVec2(cx, cy - r), ImVec2(cx + 1.5f * r, cy + r), ImVec2(cx - 1.5f * r, cy + r), ink);
+            else
+                draw->AddTriangleFilled(ImVec2(cx - 1.5f * r, cy - r), ImVec2(cx + 1.5f * r, cy - r), ImVec2(cx, cy + r), ink);
+            return pressed;
+        };
+        if (spin("##up", at.y, true) && field >= 0)
             StepField(fields[field].kind, 1, control.date);
-        hovered_any |= ImGui::IsItemHovered();
-        ImGui::SetCursorPos(ImVec2(at.x + size.x - button, at.y + size.y / 2));
-        if (ImGui::ArrowButton("##down", ImGuiDir_Down) && field >= 0)
+        if (spin("##down", at.y + size.y / 2, false) && field >= 0)
             StepField(fields[field].kind, -1, control.date);
-        hovered_any |= ImGui::IsItemHovered();
     } else {
         ImGui::SetCursorPos(ImVec2(at.x + size.x - button, at.y));
         if (ImGui::ArrowButton("##drop", ImGuiDir_Down)) {
