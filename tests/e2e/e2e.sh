@@ -156,6 +156,15 @@ moved() {
   [ "${n%% *}" -gt $(( w * h / 100 )) ] 2>/dev/null || fail "nothing moved in $3 between $1 and $2 ($n)"
 }
 
+# mirrored <image>: the mirror scene's crystal shows in its floor, redder than blue below it.
+mirrored() {
+  local y r b
+  for y in 520 540; do
+    read -r r _ b <<<"$(rgb "$1" 395 $y)"
+    [ "$r" -gt $(( b + 20 )) ] || return 1
+  done
+}
+
 # cursor_is <shown|hidden>: the pointer, moved into the middle of the screen, looks so within 20 s.
 cursor_is() {
   local now=""
@@ -280,6 +289,30 @@ case $CASE in
     done
     [ -n "$up" ] || fail "the tube's tip was never seen bent up"
     [ -n "$down" ] || fail "the tube's tip was never seen bent down"
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
+  mirror)
+    # From 48 s a turning orange crystal stands over a blue floor that mirrors it, with a
+    # bump-mapped panel behind them. The crystal's bright top shows upside down in the floor,
+    # half floor, half crystal: redder than blue there, and the plain floor bluer beside it.
+    # Shots are taken from 18 s after the first scene began until one shows the mirror image, so
+    # a show clock slowed by a loaded machine cannot make the shot miss the scene.
+    start; dialog_then Return
+    id=$(show_window); scene_start; sleep 18
+    shot=""
+    for n in $(seq 60); do
+      import -window root "$WORK/mirror-$n.png" 2>/dev/null && mirrored "$WORK/mirror-$n.png" &&
+        { shot=$SHOTS/mirror.png; cp "$WORK/mirror-$n.png" "$shot"; break; }
+      sleep 0.2
+    done
+    [ -n "$shot" ] || fail "no mirror image in the floor"
+    lit "$shot" 390 260
+    for x in 250 560; do
+      read -r r _ b <<<"$(rgb "$shot" $x 530)"
+      [ "$b" -gt $(( r + 40 )) ] || fail "not the plain floor at $x,530 ($r $b)"
+    done
+    nonuniform "$shot" 500x240+140+100
+    background "$shot" 30 30
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   loading)

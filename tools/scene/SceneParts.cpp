@@ -9,6 +9,7 @@ void BuildLights(SceneBuild& scene);
 void BuildBoxes(SceneBuild& scene);
 void BuildCurved(SceneBuild& scene);
 void BuildTube(SceneBuild& scene);
+void BuildMirror(SceneBuild& scene);
 
 namespace {
 
@@ -20,8 +21,15 @@ const ScenePart kBoxes[] = {
     {"tube", BuildTube},
 };
 
+const ScenePart kMirror[] = {
+    {"camera", BuildCamera},
+    {"lights", BuildLights},
+    {"mirror", BuildMirror},
+};
+
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
+    {"mirror.vesk", kMirror},
 };
 
 }  // namespace

@@ -1,0 +1,157 @@
+// A turning crystal over a floor that mirrors it, and behind them a panel drawn through a bump
+// map: the floor is a planar reflection of the crystal, the panel a bump-mapped surface lit by
+// the warm light.
+#include "binding/QuaternionDudaController.h"
+#include "engine/effects/EffectModel.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/nodes/BumpMap.h"
+#include "engine/nodes/PlanarShadow.h"
+#include "tools/scene/Keys.h"
+#include "tools/scene/Material.h"
+#include "tools/scene/ScenePart.h"
+
+#include <cmath>
+
+namespace show {
+
+namespace {
+
+using Vesk::Vector2;
+using Vesk::Vector3;
+
+// Containers for a triangle list whose every vertex is its own.
+struct Arrays {
+    explicit Arrays(int count)
+        : vertices(new Vesk::SmartVector3fDataContainer(count)), normals(new Vesk::SmartVector3fDataContainer(count)),
+          uvs(new Vesk::SmartVector2fDataContainer(count)), indices(new Vesk::SmartIntDataContainer(count))
+    {
+        for (int i = 0; i < count; ++i) indices->GetData()[i] = i;
+    }
+    void Set(int i, const Vector3& p, const Vector3& n, const Vector2& uv)
+    {
+        vertices->GetData()[i] = p;
+        normals->GetData()[i] = n;
+        uvs->GetData()[i] = uv;
+    }
+    Vesk::Pointer<Vesk::TriMesh> Mesh(const char* name, Vesk::SmartColorRGBDataContainer* colors = nullptr,
+                                      Vesk::SmartVector2fDataContainer* bump = nullptr) const
+    {
+        const int count = vertices->GetQuantity();
+        Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(count, vertices, normals, colors, uvs, count / 3, indices,
+                                                              nullptr, nullptr, nullptr, bump);
+        mesh->SetName(name);
+        mesh->AttachEffectState(new Vesk::EffectModel);
+        return mesh;
+    }
+
+    Vesk::SmartVector3fDataContainer* vertices;
+    Vesk::SmartVector3fDataContainer* normals;
+    Vesk::SmartVector2fDataContainer* uvs;
+    Vesk::SmartIntDataContainer* indices;
+};
+
+// A grid of cells x rows squares in the plane through `origin` spanned by `across` and `up`,
+// facing across x up, with texture coordinates 0 to 1 over it.
+Vesk::Pointer<Vesk::TriMesh> Grid(const char* name, const Vector3& origin, const Vector3& across, const Vector3& up,
+                                  int cells, int rows, bool bumped)
+{
+    Arrays arrays(6 * cells * rows);
+    const Vector3 normal = across.Cross(up).Normalized();
+    const int corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    int i = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cells; ++c)
+            for (const auto& k : corner) {
+                const float u = float(c + k[0]) / cells, v = float(r + k[1]) / rows;
+                arrays.Set(i++, origin + across * u + up * v, normal, {u, v});
+            }
+    if (!bumped) return arrays.Mesh(name);
+    const int count = arrays.vertices->GetQuantity();
+    auto* colors = new Vesk::SmartColorRGBDataContainer(count);
+    auto* bump = new Vesk::SmartVector2fDataContainer(count);
+    for (int k = 0; k < count; ++k) {
+        colors->GetData()[k] = {0.85f, 0.75f, 0.55f};
+        bump->GetData()[k] = arrays.uvs->GetData()[k] * 4.0f;  // the normal map repeats four times
+    }
+    return arrays.Mesh(name, colors, bump);
+}
+
+// An octahedron of the given radius, drawn out to 1.5 times it at its poles, with its face
+// normals.
+Vesk::Pointer<Vesk::TriMesh> Crystal(const char* name, float radius)
+{
+    const Vector3 axes[6] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    Arrays arrays(24);
+    int i = 0;
+    for (int ring = 0; ring < 4; ++ring) {
+        const Vector3 a = axes[ring == 0 ? 0 : ring == 1 ? 4 : ring == 2 ? 2 : 5];
+        const Vector3 b = axes[ring == 0 ? 4 : ring == 1 ? 2 : ring == 2 ? 5 : 0];
+        for (const Vector3& pole : {axes[1], axes[3]}) {
+            // Counter-clockwise seen from outside.
+            const Vector3 tip = pole * radius * 1.5f;
+            const Vector3 p0 = a * radius, p1 = pole.y > 0 ? tip : b * radius, p2 = pole.y > 0 ? b * radius : tip;
+            const Vector3 n = (p1 - p0).Cross(p2 - p0).Normalized();
+            for (const Vector3& p : {p0, p1, p2}) arrays.Set(i++, p, n, {0, 0});
+        }
+    }
+    return arrays.Mesh(name);
+}
+
+Vesk::QuatRawKey Spin(float seconds, float degrees)
+{
+    const float half = degrees * 3.14159265f / 360.0f;
+    Vesk::QuatRawKey key;
+    key.time = seconds;
+    key.rotation[0] = std::cos(half);
+    key.rotation[1] = 0.0f;
+    key.rotation[2] = std::sin(half);
+    key.rotation[3] = 0.0f;
+    return key;
+}
+
+}  // namespace
+
+void BuildMirror(SceneBuild& scene)
+{
+    // Depth tested throughout, so the crystal's faces and the panel sort among themselves.
+    auto* depth = new Vesk::ZBufferState;
+    depth->SetName("Mirror.Depth");
+    depth->enabled = 1;
+    depth->writable = 1;
+    depth->compare = Vesk::CF_LEQUAL;
+    scene.world.SetRenderState(depth);
+
+    Vesk::Pointer<Vesk::TriMesh> crystal = Crystal("Crystal", 1.0f);
+    crystal->LocalTranslate() = {0.0f, 0.6f, 0.0f};
+    Material(*crystal, "Crystal.Material", {0.95f, 0.55f, 0.2f});
+    Keyed<Vesk::QuaternionDudaController>(*crystal, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Crystal spin",
+                                           {Spin(0, 0), Spin(2, 90), Spin(4, 180), Spin(6, 270), Spin(8, 360)});
+
+    Vesk::Pointer<Vesk::TriMesh> floor =
+        Grid("Mirror floor", {-9.0f, -1.2f, 11.0f}, {18.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -21.0f}, 1, 1, false);
+    Material(*floor, "Mirror floor.Material", {0.25f, 0.35f, 0.6f});
+    Vesk::Pointer<Vesk::PlanarReflection> mirror = new Vesk::PlanarReflection(crystal.Get(), floor.Get(), 0.45f);
+    mirror->SetName("Mirror");
+    mirror->AttachChild(floor.Get());
+    mirror->AttachChild(crystal.Get());
+    scene.world.AttachChild(mirror.Get());
+
+    // The panel's normal map is the document's picture "Bumps"; while the document holds none,
+    // its unit stays off and the bump pass shows the light vectors themselves.
+    Vesk::Pointer<Vesk::TriMesh> panel =
+        Grid("Bumped panel", {-8.0f, -1.2f, -8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 8.0f, 0.0f}, 8, 4, true);
+    auto* image = new Vesk::Image("Bumps");
+    image->SetFlag(1);
+    auto* normals = new Vesk::Texture;
+    normals->SetName("Bumps.Texture");
+    normals->SetImage(image);
+    normals->uvMode = Vesk::Texture::WRAP_S_WRAP_T;
+    // Lit by the warm point light, whose direction changes across the panel.
+    Vesk::Light* warm = scene.lights.GetLight(1);
+    Vesk::Pointer<Vesk::BumpMap> bumped = new Vesk::BumpMap(panel.Get(), normals, warm, false);
+    bumped->SetName("Bump map");
+    bumped->AttachChild(panel.Get());
+    scene.world.AttachChild(bumped.Get());
+}
+
+}  // namespace show
