@@ -19,6 +19,7 @@
 #include "kit/gl/OpenGLDeviceDesc.h"
 #include "binding/VeskPlayerDesc.h"
 #include "binding/VeskSceneImporterDesc.h"
+#include "plugins/PngImporterDesc.h"
 #include "platform/ModuleLoader.h"
 
 #include <strings.h>
@@ -89,6 +90,20 @@ bool SetParam(EffectPluginC& effect, const std::string& name, const std::vector<
     return false;
 }
 
+// A PNG picture next to the document, kept in the document's file list under the name the
+// scenes' images ask for.
+bool ImportPicture(const std::filesystem::path& folder, const std::string& name, const std::string& file,
+                   FileListC& files)
+{
+    auto* picture = dynamic_cast<ImportableC*>(PngImporterDesc.create());
+    if (!picture || !picture->load_file((folder / file).c_str(), &files)) {
+        delete picture;
+        return false;
+    }
+    files.add_file(picture, nullptr)->set_name(name.c_str());
+    return true;
+}
+
 // A scene file next to the document, imported once and kept in the document's file list.
 FileHandleC* ImportScene(const std::filesystem::path& folder, const std::string& name, FileListC& files)
 {
@@ -153,6 +168,11 @@ int main(int argc, char** argv)
             composition.set_background(colour);
         } else if (key == "music") {
             ok = static_cast<bool>(words >> music);
+        } else if (key == "picture") {
+            std::string name, file;
+            ok = static_cast<bool>(words >> name >> file);
+            if (ok && !ImportPicture(folder, name, file, files))
+                return Fail("line " + std::to_string(number) + ": cannot import " + file);
         } else if (key == "layer") {
             std::string effect_name;
             ok = static_cast<bool>(words >> effect_name);

@@ -311,7 +311,7 @@ case $CASE in
       read -r r _ b <<<"$(rgb "$shot" $x 530)"
       [ "$b" -gt $(( r + 40 )) ] || fail "not the plain floor at $x,530 ($r $b)"
     done
-    nonuniform "$shot" 500x240+140+100
+    nonuniform "$shot" 180x200+140+100  # the panel's studs
     background "$shot" 30 30
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;

@@ -71,7 +71,9 @@ Vesk::Pointer<Vesk::TriMesh> Grid(const char* name, const Vector3& origin, const
     auto* bump = new Vesk::SmartVector2fDataContainer(count);
     for (int k = 0; k < count; ++k) {
         colors->GetData()[k] = {0.85f, 0.75f, 0.55f};
-        bump->GetData()[k] = arrays.uvs->GetData()[k] * 4.0f;  // the normal map repeats four times
+        // The normal map repeats four times across and twice up the panel, twice as wide as high.
+        const Vector2 uv = arrays.uvs->GetData()[k];
+        bump->GetData()[k] = {uv.x * 4.0f, uv.y * 2.0f};
     }
     return arrays.Mesh(name, colors, bump);
 }
@@ -136,8 +138,8 @@ void BuildMirror(SceneBuild& scene)
     mirror->AttachChild(crystal.Get());
     scene.world.AttachChild(mirror.Get());
 
-    // The panel's normal map is the document's picture "Bumps"; while the document holds none,
-    // its unit stays off and the bump pass shows the light vectors themselves.
+    // The panel's normal map is the document's picture "Bumps" (content/show.txt), studs that
+    // the bump pass lights from the warm light's side.
     Vesk::Pointer<Vesk::TriMesh> panel =
         Grid("Bumped panel", {-8.0f, -1.2f, -8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 8.0f, 0.0f}, 8, 4, true);
     auto* image = new Vesk::Image("Bumps");
