@@ -3,6 +3,8 @@
 #include "binding/VeskSceneImporter.h"
 #include "engine/core/DudaRenderContext.h"
 #include "engine/core/Stream.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/TextureState.h"
 #include "kit/core/DeviceSetC.h"
 #include "kit/core/FileListC.h"
 #include "kit/core/TimeBaseC.h"
@@ -138,6 +140,39 @@ TEST_F(PlayerFrameFixture, EveryMissingPieceEndsTheFrameWithTheStateRestored)
     sceneless.render(0, &devices, &timeBase);
     EXPECT_EQ(AttribDepth(), depth);
     EXPECT_EQ(GetRenderContext(), nullptr);
+}
+
+}  // namespace
+}  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+// A device initialised again has a new context: the scene's program and texture names of the old
+// one are let go, so that they load again at their next use.
+TEST_F(PlayerFrameFixture, InitialisingTheDeviceAgainReleasesTheScenesProgramsAndTextures)
+{
+    UseCameras({{new Camera, {0, 0, 5}}});
+    player.initialize(0, &devices, &timeBase);
+    player.render(0, &devices, &timeBase);  // the scene is the effect's once drawn
+    Pointer<TriMesh> mesh = new TriMesh;
+    Pointer<VertexShader> shader = new VertexShader;
+    shader->programId = 7;
+    mesh->SetVertexShader(shader.Get());
+    Pointer<Texture> texture = new Texture;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    texture->rendererHandle = name;
+    Pointer<TextureState> textures = new TextureState;
+    textures->SetTexture(0, texture.Get());
+    mesh->SetRenderState(textures.Get());
+    scene->GetSceneRoot()->AttachChild(mesh.Get());
+
+    player.initialize(0, &devices, &timeBase);
+    EXPECT_EQ(shader->programId, 0u);
+    EXPECT_EQ(texture->rendererHandle, 0u);
+    EXPECT_FALSE(glIsTexture(name));
+    scene->GetSceneRoot()->DetachChild(mesh.Get());
 }
 
 }  // namespace
