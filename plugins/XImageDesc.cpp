@@ -1,7 +1,8 @@
 #include "plugins/XImageDesc.h"
+#include "plugins/effects2d/XImageEffect.h"
 
 const OpenGLPluginDesc XImageDesc({
     PluginClass::CLASS_TYPE_EFFECT, ClassKeyC(0x18DA039D, 0xA74B471F), CLASS_KIND_EFFECT,
     "D-Irido", "D-Irido effect", "res://img_help.html",
-    {}, nullptr,
+    {}, [] { return static_cast<PluginObjectC*>(new XImageEffect()); },
 });
