@@ -5,7 +5,7 @@ namespace {
 const Gl2DApi kDriver = {
     glEnable,       glDisable,   glClearColor, glClearDepth,  glClearStencil, glClear,      glColorMask,
     glShadeModel,   glBlendFunc, glAlphaFunc,  glDepthFunc,   glDepthMask,    glStencilFunc, glStencilOp,
-    glLogicOp,      glCullFace,  glPolygonOffset, glLineWidth, glPointSize,   glLineStipple, glLightModelfv,
+    glLogicOp,      glCullFace,  glFrontFace, glPolygonOffset, glLineWidth, glPointSize,   glLineStipple, glLightModelfv,
     glPolygonMode,  glHint,      glRotatef,    glTranslatef,  glScalef,       glColor4fv,   glBegin,
     glEnd,          glNormal3f,  glTexCoord2f, glVertex2f,    glVertex3f,     glVertex3d,
 };

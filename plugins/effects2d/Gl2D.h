@@ -22,6 +22,7 @@ struct Gl2DApi
     void (*StencilOp)(GLenum, GLenum, GLenum);
     void (*LogicOp)(GLenum);
     void (*CullFace)(GLenum);
+    void (*FrontFace)(GLenum);
     void (*PolygonOffset)(GLfloat, GLfloat);
     void (*LineWidth)(GLfloat);
     void (*PointSize)(GLfloat);

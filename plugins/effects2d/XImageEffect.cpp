@@ -146,6 +146,9 @@ void XImageEffect::Draw(GraphicsDeviceC* device, ImageImportableC* picture, Impo
 {
     const Gl2DApi& gl = Gl2D();
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // Layout y grows upwards, so the quads run counter-clockwise on the screen: clockwise ones
+    // face the viewer here, and the Render group's default culling of front faces keeps them.
+    gl.FrontFace(GL_CW);
     const BorderGroup& border = *border_group();
     if (border.enabled) {
         // Behind the picture, over the whole viewport; the depth mask stays off afterwards.
@@ -194,4 +197,5 @@ void XImageEffect::Draw(GraphicsDeviceC* device, ImageImportableC* picture, Impo
     }
     gl.End();
     gl.Disable(GL_TEXTURE_2D);
+    gl.FrontFace(GL_CCW);
 }

@@ -45,6 +45,7 @@ const Gl2DApi kRecorder = {
     [](GLenum a, GLenum b, GLenum c) { Note("StencilOp", E(a), E(b), E(c)); },
     [](GLenum m) { Note("LogicOp", E(m)); },
     [](GLenum f) { Note("CullFace", E(f)); },
+    [](GLenum f) { Note("FrontFace", E(f)); },
     [](GLfloat f, GLfloat u) { Note("PolygonOffset", F(f), F(u)); },
     [](GLfloat w) { Note("LineWidth", F(w)); },
     [](GLfloat s) { Note("PointSize", F(s)); },
