@@ -1,8 +1,10 @@
 // Builds the show's document from its description (content/show.txt) with the kit's document
-// writer. The effects come from the stock modules, loaded here as the player loads them, and from
-// the scene plug-in, whose scene files (made by build_scene) lie next to the document.
+// writer. The effects come from the stock modules, loaded here as the player loads them, from
+// the scene plug-in, whose scene files (made by build_scene) lie next to the document, and from
+// the 2D effects, whose pictures (made by make_show_pictures) lie there too.
 //   build_show <show.txt> <demo.dmo> <module.so>...
 #include "kit/core/ClassDescC.h"
+#include "kit/core/ColorParamC.h"
 #include "kit/core/CompositionC.h"
 #include "kit/core/DeviceDriverC.h"
 #include "kit/core/DocumentWriterC.h"
@@ -19,7 +21,11 @@
 #include "kit/gl/OpenGLDeviceDesc.h"
 #include "binding/VeskPlayerDesc.h"
 #include "binding/VeskSceneImporterDesc.h"
+#include "plugins/JpgImporterDesc.h"
 #include "plugins/PngImporterDesc.h"
+#include "plugins/RotoBoxDesc.h"
+#include "plugins/RotoSphereDesc.h"
+#include "plugins/XImageDesc.h"
 #include "platform/ModuleLoader.h"
 
 #include <strings.h>
@@ -27,9 +33,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -69,14 +77,22 @@ const PluginClass::ClassDescC* FindEffect(const PluginRegistryC& registry, std::
     return nullptr;
 }
 
-// The constant of the effect's parameter of that name, from as many numbers as it has components.
-bool SetParam(EffectPluginC& effect, const std::string& name, const std::vector<float>& v)
+// The constant of the effect's parameter of that name ('_' for a space; the first of that name
+// in group order), from as many numbers as it has components.
+// "<group>#<id>" names a parameter by its group's name and its id instead.
+bool SetParam(EffectPluginC& effect, std::string name, const std::vector<float>& v)
 {
+    std::replace(name.begin(), name.end(), '_', ' ');
+    const std::size_t hash = name.find('#');
+    const std::string group_name = hash == std::string::npos ? "" : name.substr(0, hash);
+    const int id = hash == std::string::npos ? -1 : std::atoi(name.c_str() + hash + 1);
     for (int32_t g = 0; g < effect.get_group_count(); ++g) {
         ParamGroupC* group = effect.get_group(g);
+        if (group && hash != std::string::npos && group_name != group->get_name())
+            continue;
         for (int32_t p = 0; group && p < group->get_param_count(); ++p) {
             ParamC* param = group->get_param(p);
-            if (!param || name != param->get_name())
+            if (!param || (hash == std::string::npos ? name != param->get_name() : param->get_id() != id))
                 continue;
             if (auto* f = dynamic_cast<FloatParamC*>(param); f && v.size() == 1)
                 return f->set_val(0, v[0]), true;
@@ -84,40 +100,38 @@ bool SetParam(EffectPluginC& effect, const std::string& name, const std::vector<
                 return i->set_val(0, static_cast<int>(v[0])), true;
             if (auto* xy = dynamic_cast<Vector2ParamC*>(param); xy && v.size() == 2)
                 return xy->set_val(0, {v[0], v[1]}), true;
+            if (auto* c = dynamic_cast<ColorParamC*>(param); c && (v.size() == 3 || v.size() == 4))
+                return c->set_val(0, {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f}), true;
             return false;
         }
     }
     return false;
 }
 
-// A PNG picture next to the document, kept in the document's file list under the name the
-// scenes' images ask for.
-bool ImportPicture(const std::filesystem::path& folder, const std::string& name, const std::string& file,
-                   FileListC& files)
-{
-    auto* picture = dynamic_cast<ImportableC*>(PngImporterDesc.create());
-    if (!picture || !picture->load_file((folder / file).c_str(), &files)) {
-        delete picture;
-        return false;
-    }
-    files.add_file(picture, nullptr)->set_name(name.c_str());
-    return true;
-}
-
-// A scene file next to the document, imported once and kept in the document's file list.
-FileHandleC* ImportScene(const std::filesystem::path& folder, const std::string& name, FileListC& files)
+// A file next to the document, imported once by the importer of that class and kept in the
+// document's file list.
+FileHandleC* ImportFile(const std::filesystem::path& folder, const std::string& name,
+                        const PluginClass::ClassDescC& importer, FileListC& files)
 {
     for (int32_t i = 0; i < files.get_count(); ++i)
         if (name == files.get(i)->get_name())
             return files.get(i);
-    auto* scene = dynamic_cast<ImportableC*>(Vesk::VeskSceneImporterDesc.create());
-    if (!scene || !scene->load_file((folder / name).c_str(), &files)) {
-        delete scene;
+    auto* imported = dynamic_cast<ImportableC*>(importer.create());
+    if (!imported || !imported->load_file((folder / name).c_str(), &files)) {
+        delete imported;
         return nullptr;
     }
-    FileHandleC* handle = files.add_file(scene, nullptr);
+    FileHandleC* handle = files.add_file(imported, nullptr);
     handle->set_name(name.c_str());
     return handle;
+}
+
+// PNG pictures go to the PNG importer; JPEG and JPEG-2000 ones to the JPG importer.
+const PluginClass::ClassDescC& PictureImporter(const std::string& name)
+{
+    const std::string ext = std::filesystem::path(name).extension().string();
+    return strcasecmp(ext.c_str(), ".png") == 0 ? static_cast<const PluginClass::ClassDescC&>(PngImporterDesc)
+                                                : JpgImporterDesc;
 }
 
 } // namespace
@@ -129,6 +143,9 @@ int main(int argc, char** argv)
     PluginRegistryC registry;
     registry.add_internal_class(&Vesk::VeskSceneImporterDesc);
     registry.add_internal_class(&Vesk::VeskPlayerDesc);
+    for (const PluginClass::ClassDescC* desc : std::initializer_list<const PluginClass::ClassDescC*>{
+             &PngImporterDesc, &JpgImporterDesc, &RotoSphereDesc, &RotoBoxDesc, &XImageDesc})
+        registry.add_internal_class(desc);
     for (int i = 3; i < argc; ++i)
         if (!LoadModule(argv[i], registry))
             return Fail(std::string("cannot load the module ") + argv[i] + ": " + platform::LastModuleError());
@@ -171,8 +188,11 @@ int main(int argc, char** argv)
         } else if (key == "picture") {
             std::string name, file;
             ok = static_cast<bool>(words >> name >> file);
-            if (ok && !ImportPicture(folder, name, file, files))
+            FileHandleC* picture = ok ? ImportFile(folder, file, PictureImporter(file), files) : nullptr;
+            if (ok && !picture)
                 return Fail("line " + std::to_string(number) + ": cannot import " + file);
+            if (picture) // under the name the scenes' images ask for
+                picture->set_name(name.c_str());
         } else if (key == "layer") {
             std::string effect_name;
             ok = static_cast<bool>(words >> effect_name);
@@ -185,7 +205,8 @@ int main(int argc, char** argv)
             if (!effect)
                 return Fail("the effect \"" + effect_name + "\" cannot be made");
             effect->set_name(effect_name.c_str());
-            // Spans, then "file <scene file>" and "param <name> <value>..." in any order.
+            // Spans, then "file <scene file>", "picture <picture file>" and
+            // "param <name> <value>..." in any order.
             std::vector<std::string> rest;
             for (std::string word; words >> word;)
                 rest.push_back(word);
@@ -200,11 +221,14 @@ int main(int argc, char** argv)
             ok = spans > 0;
             while (ok && at < rest.size()) {
                 const std::string option = rest[at++];
-                if (option == "file" && at < rest.size()) {
-                    FileHandleC* scene = ImportScene(folder, rest[at++], files);
-                    if (!scene)
-                        return Fail("line " + std::to_string(number) + ": cannot import " + rest[at - 1]);
-                    effect->set_default_file(0, scene);
+                if ((option == "file" || option == "picture") && at < rest.size()) {
+                    const std::string& name = rest[at++];
+                    FileHandleC* file = ImportFile(
+                        folder, name, option == "file" ? static_cast<const PluginClass::ClassDescC&>(Vesk::VeskSceneImporterDesc)
+                                         : PictureImporter(name), files);
+                    if (!file)
+                        return Fail("line " + std::to_string(number) + ": cannot import " + name);
+                    effect->set_default_file(0, file);
                 } else if (option == "param" && at < rest.size()) {
                     const std::string name = rest[at++];
                     std::vector<float> values;

@@ -315,6 +315,25 @@ case $CASE in
     background "$shot" 30 30
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
+  effects2d)
+    # The 2D effects close the show, each with a picture of its own in the middle of the screen
+    # (the 640 x 480 layout fills the 800 x 600 one at 1.25 pixels a unit): RotoSphere from 72 s
+    # (a sphere, so the corners of its box stay dark), RotoBox from 76 s, D-Irido from 80 s.
+    start; dialog_then Return
+    id=$(show_window); sleep 74
+    import -window root "$SHOTS/rotosphere.png"; sleep 4
+    import -window root "$SHOTS/rotobox.png"; sleep 4
+    import -window root "$SHOTS/dirido.png"
+    for shot in rotosphere rotobox dirido; do
+      lit "$SHOTS/$shot.png" 400 300
+      nonuniform "$SHOTS/$shot.png" 200x200+300+200
+      background "$SHOTS/$shot.png" 30 30
+    done
+    background "$SHOTS/rotosphere.png" 120 20
+    moved "$SHOTS/rotosphere.png" "$SHOTS/rotobox.png" 200x200+300+200
+    moved "$SHOTS/rotobox.png" "$SHOTS/dirido.png" 200x200+300+200
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
   loading)
     export_files /em
     "$TOOL" pad "$WORK/demo.dmo" "$WORK/demo.dmo" 1500000 || fail "cannot pad the document"
