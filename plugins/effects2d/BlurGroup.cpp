@@ -83,28 +83,7 @@ float Value(const BlurGroup::ChannelState& c, int32_t d)
 
 } // namespace
 
-BlurGroup::BlurGroup() : FixedParamGroup(nullptr, 0, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-BlurGroup::BlurGroup(EffectPluginC* parent, int32_t group_id) : FixedParamGroup(parent, group_id, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-BlurGroup* BlurGroup::Create(EffectPluginC* parent, int32_t group_id)
-{
-    return new BlurGroup(parent, group_id);
-}
-
-EditableC* BlurGroup::create_from(EditableC* source)
-{
-    auto* src = dynamic_cast<BlurGroup*>(source);
-    return src ? new BlurGroup(src) : nullptr;
-}
-
-void BlurGroup::MakeParams()
+BlurGroup::BlurGroup(EffectPluginC* parent, int32_t group_id) : FixedParamGroupOf(parent, group_id)
 {
     set_name("Blur");
     auto list = [&](const char* name, int value, int32_t id, int max) {
@@ -146,16 +125,8 @@ void BlurGroup::Evaluate(int32_t time)
 {
     if (!has_params())
         return;
-    auto integer = [&](int32_t id) {
-        int v = 0;
-        param<IntParamC>(id)->get_val(time, v);
-        return int32_t(v);
-    };
-    auto real = [&](int32_t id) {
-        float v = 0;
-        param<FloatParamC>(id)->get_val(time, v);
-        return v;
-    };
+    auto integer = [&](int32_t id) { return ReadInt(id, time); };
+    auto real = [&](int32_t id) { return ReadFloat(id, time); };
     m_enabled = uint8_t(integer(ENABLED));
     for (int c = 0; c < CHANNEL_COUNT; ++c) {
         ChannelState& s = m_channels[c];

@@ -8,10 +8,9 @@
 // D-Irido's "Blur" group: a trail of copies of the picture. Six channels (Time, Rotation, Move X,
 // Move Y, Scale X, Scale Y) each step through a number of frames; every combination of their
 // frames is one copy with its own matrix, time offset and alpha.
-class BlurGroup : public FixedParamGroup
+class BlurGroup : public FixedParamGroupOf<BlurGroup, 42>
 {
 public:
-    static constexpr int32_t PARAM_COUNT = 42;
     enum Channel { TIME, ROTATION, MOVE_X, MOVE_Y, SCALE_X, SCALE_Y, CHANNEL_COUNT };
     enum StepType { RANDOM, LINEAR, QUADRATIC, KUBIC, EXPONENTIAL };
     // Parameter ids: "Enabled", then each channel's block from its header on.
@@ -36,12 +35,8 @@ public:
         int32_t alpha_step_type = 0;
     };
 
-    // A group named "Blur" with its parameters.
-    static BlurGroup* Create(EffectPluginC* parent, int32_t group_id);
-
-    BlurGroup();
-    PluginObjectC* create() override { return new BlurGroup(); }
-    EditableC* create_from(EditableC* source) override;
+    // A group named "Blur" with its parameters; Create(parent, group id) makes one.
+    BlurGroup(EffectPluginC* parent, int32_t group_id);
 
     void Evaluate(int32_t time);
     // 1 with the blur off; otherwise the product of the channels' frame counts (1 for a channel
@@ -56,9 +51,8 @@ public:
     const ChannelState& GetChannel(Channel c) const { return m_channels[c]; }
 
 private:
-    BlurGroup(EffectPluginC* parent, int32_t group_id);
-    explicit BlurGroup(BlurGroup* original) : FixedParamGroup(original, PARAM_COUNT) {}
-    void MakeParams();
+    friend FixedParamGroupOf;
+    explicit BlurGroup(BlurGroup* original) : FixedParamGroupOf(original) {}
 
     uint8_t m_enabled = 0;
     ChannelState m_channels[CHANNEL_COUNT];

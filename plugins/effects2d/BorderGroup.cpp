@@ -12,28 +12,7 @@ constexpr int32_t kShiftParam[4] = {BorderGroup::BL_SHIFT, BorderGroup::BR_SHIFT
 
 } // namespace
 
-BorderGroup::BorderGroup() : FixedParamGroup(nullptr, 0, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-BorderGroup::BorderGroup(EffectPluginC* parent, int32_t group_id) : FixedParamGroup(parent, group_id, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-BorderGroup* BorderGroup::Create(EffectPluginC* parent, int32_t group_id)
-{
-    return new BorderGroup(parent, group_id);
-}
-
-EditableC* BorderGroup::create_from(EditableC* source)
-{
-    auto* src = dynamic_cast<BorderGroup*>(source);
-    return src ? new BorderGroup(src) : nullptr;
-}
-
-void BorderGroup::MakeParams()
+BorderGroup::BorderGroup(EffectPluginC* parent, int32_t group_id) : FixedParamGroupOf(parent, group_id)
 {
     set_name("Border");
     IntParamC* border = add(IntParamC::create_new(this, "Border", 0, BORDER, 0x2, true, 0, 1, 1), 0x5000);
@@ -68,16 +47,12 @@ void BorderGroup::Evaluate(int32_t time)
 
 bool BorderGroup::IsEnabled(int32_t time) const
 {
-    int v = 0;
-    param<IntParamC>(BORDER)->get_val(time, v);
-    return v != 0;
+    return ReadInt(BORDER, time) != 0;
 }
 
 int32_t BorderGroup::GetSize(int32_t time) const
 {
-    int v = 0;
-    param<IntParamC>(SIZE)->get_val(time, v);
-    return v;
+    return ReadInt(SIZE, time);
 }
 
 RgbaC BorderGroup::GetColor(int32_t time) const

@@ -7,20 +7,15 @@
 
 // D-Irido's "Border" group: a frame of one colour drawn behind the picture, with its own shift
 // for each corner. Evaluate reads all seven parameters into plain fields the effect draws from.
-class BorderGroup : public FixedParamGroup
+class BorderGroup : public FixedParamGroupOf<BorderGroup, 7>
 {
 public:
-    static constexpr int32_t PARAM_COUNT = 7;
     enum : int32_t { BORDER, COLOR, SIZE, UL_SHIFT, UR_SHIFT, BR_SHIFT, BL_SHIFT };
     // Places in the shift list, the corner order of D-Irido's quads.
     enum Corner { BOTTOM_LEFT, BOTTOM_RIGHT, UPPER_RIGHT, UPPER_LEFT };
 
-    // A group named "Border" with its parameters.
-    static BorderGroup* Create(EffectPluginC* parent, int32_t group_id);
-
-    BorderGroup();
-    PluginObjectC* create() override { return new BorderGroup(); }
-    EditableC* create_from(EditableC* source) override;
+    // A group named "Border" with its parameters; Create(parent, group id) makes one.
+    BorderGroup(EffectPluginC* parent, int32_t group_id);
 
     // Reads "Border" at the time; only while it is on are colour, size and shifts read too, so
     // a disabled border keeps the values it had.
@@ -39,7 +34,6 @@ public:
     Vec2C GetShift(Corner corner, int32_t time) const;
 
 private:
-    BorderGroup(EffectPluginC* parent, int32_t group_id);
-    explicit BorderGroup(BorderGroup* original) : FixedParamGroup(original, PARAM_COUNT) {}
-    void MakeParams();
+    friend FixedParamGroupOf;
+    explicit BorderGroup(BorderGroup* original) : FixedParamGroupOf(original) {}
 };

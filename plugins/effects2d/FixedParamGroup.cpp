@@ -3,6 +3,8 @@
 #include "kit/core/ChunkLoop.h"
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
+#include "kit/core/FloatParamC.h"
+#include "kit/core/IntParamC.h"
 #include "kit/core/ParamC.h"
 
 FixedParamGroup::FixedParamGroup(EffectPluginC* parent, int32_t group_id, int32_t count)
@@ -70,4 +72,18 @@ uint32_t FixedParamGroup::load(ChunkReaderC* reader)
                 return f.param->load(reader);
         return IO_OK;
     });
+}
+
+int32_t FixedParamGroup::ReadInt(int32_t id, int32_t time) const
+{
+    int v = 0;
+    param<IntParamC>(id)->get_val(time, v);
+    return v;
+}
+
+float FixedParamGroup::ReadFloat(int32_t id, int32_t time) const
+{
+    float v = 0;
+    param<FloatParamC>(id)->get_val(time, v);
+    return v;
 }

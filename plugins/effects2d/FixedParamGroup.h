@@ -55,6 +55,9 @@ protected:
         return static_cast<P*>(id >= 0 && size_t(id) < m_by_id.size() ? m_by_id[size_t(id)] : nullptr);
     }
     bool has_params() const { return !m_fields.empty(); }
+    // The value at the time of an int or float parameter of this group.
+    int32_t ReadInt(int32_t id, int32_t time) const;
+    float ReadFloat(int32_t id, int32_t time) const;
 
 private:
     struct Field
@@ -65,4 +68,25 @@ private:
     std::vector<Field> m_fields;
     std::vector<ParamC*> m_by_id;
     int32_t m_count;
+};
+
+// The creators every fixed group has: a new group with its parameters, made by the derived
+// group's (parent, group id) constructor, and an undo clone with none.
+template <class Derived, int32_t Count>
+class FixedParamGroupOf : public FixedParamGroup
+{
+public:
+    static constexpr int32_t PARAM_COUNT = Count;
+
+    static Derived* Create(EffectPluginC* parent, int32_t group_id) { return new Derived(parent, group_id); }
+    PluginObjectC* create() override { return new Derived(nullptr, 0); }
+    EditableC* create_from(EditableC* source) override
+    {
+        auto* src = dynamic_cast<Derived*>(source);
+        return src ? new Derived(src) : nullptr;
+    }
+
+protected:
+    FixedParamGroupOf(EffectPluginC* parent, int32_t group_id) : FixedParamGroup(parent, group_id, Count) {}
+    explicit FixedParamGroupOf(Derived* original) : FixedParamGroup(original, Count) {}
 };

@@ -168,29 +168,7 @@ void Set(uint8_t value, GLenum capability)
 
 } // namespace
 
-RenderStateGroup::RenderStateGroup() : FixedParamGroup(nullptr, 0, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-RenderStateGroup::RenderStateGroup(EffectPluginC* parent, int32_t group_id)
-    : FixedParamGroup(parent, group_id, PARAM_COUNT)
-{
-    MakeParams();
-}
-
-RenderStateGroup* RenderStateGroup::Create(EffectPluginC* parent, int32_t group_id)
-{
-    return new RenderStateGroup(parent, group_id);
-}
-
-EditableC* RenderStateGroup::create_from(EditableC* source)
-{
-    auto* src = dynamic_cast<RenderStateGroup*>(source);
-    return src ? new RenderStateGroup(src) : nullptr;
-}
-
-void RenderStateGroup::MakeParams()
+RenderStateGroup::RenderStateGroup(EffectPluginC* parent, int32_t group_id) : FixedParamGroupOf(parent, group_id)
 {
     set_name("Render");
     for (const ParamSpec& p : kParams) {
@@ -215,17 +193,9 @@ void RenderStateGroup::Evaluate(int32_t time)
 {
     if (!has_params())
         return;
-    auto integer = [&](int32_t id) {
-        int v = 0;
-        param<IntParamC>(id)->get_val(time, v);
-        return int32_t(v);
-    };
+    auto integer = [&](int32_t id) { return ReadInt(id, time); };
     auto byte = [&](int32_t id) { return uint8_t(integer(id) & 0xFF); };
-    auto real = [&](int32_t id) {
-        float v = 0;
-        param<FloatParamC>(id)->get_val(time, v);
-        return v;
-    };
+    auto real = [&](int32_t id) { return ReadFloat(id, time); };
     State& s = m_state;
     param<ColorParamC>(AMBIENT_COLOR)->get_val(time, s.ambient);
     param<ColorParamC>(COLOR_VALUE)->get_val(time, s.clear_color);

@@ -8,10 +8,9 @@
 // The "Render" group of the 2D effects: 48 animatable parameters of fixed-function OpenGL state.
 // Each frame the effect evaluates it at the frame time, clears the chosen buffers and applies the
 // state. Most switches have a third value, -1 "N/A", that leaves their OpenGL state alone.
-class RenderStateGroup : public FixedParamGroup
+class RenderStateGroup : public FixedParamGroupOf<RenderStateGroup, 48>
 {
 public:
-    static constexpr int32_t PARAM_COUNT = 48;
 
     // Parameter ids, also the indexes of get_param.
     enum : int32_t {
@@ -60,12 +59,8 @@ public:
         uint16_t stipple_pattern = 0;
     };
 
-    // A group named "Render" with its 48 parameters.
-    static RenderStateGroup* Create(EffectPluginC* parent, int32_t group_id);
-
-    RenderStateGroup();
-    PluginObjectC* create() override { return new RenderStateGroup(); }
-    EditableC* create_from(EditableC* source) override;
+    // A group named "Render" with its 48 parameters; Create(parent, group id) makes one.
+    RenderStateGroup(EffectPluginC* parent, int32_t group_id);
 
     // Reads every parameter at the time into the evaluated state; touches no OpenGL state.
     void Evaluate(int32_t time);
@@ -78,9 +73,8 @@ public:
     const State& GetState() const { return m_state; }
 
 private:
-    RenderStateGroup(EffectPluginC* parent, int32_t group_id);
-    explicit RenderStateGroup(RenderStateGroup* original) : FixedParamGroup(original, PARAM_COUNT) {}
-    void MakeParams();
+    friend FixedParamGroupOf;
+    explicit RenderStateGroup(RenderStateGroup* original) : FixedParamGroupOf(original) {}
 
     State m_state;
 };

@@ -319,8 +319,9 @@ case $CASE in
     # The 2D effects close the show, each with a picture of its own in the middle of the screen
     # (the 640 x 480 layout fills the 800 x 600 one at 1.25 pixels a unit): RotoSphere from 72 s
     # (a sphere, so the corners of its box stay dark), RotoBox from 76 s, D-Irido from 80 s.
+    # Times are counted from the 3D scene's start at 30 s.
     start; dialog_then Return
-    id=$(show_window); sleep 74
+    id=$(show_window); scene_start; sleep 44
     import -window root "$SHOTS/rotosphere.png"; sleep 4
     import -window root "$SHOTS/rotobox.png"; sleep 4
     import -window root "$SHOTS/dirido.png"

@@ -72,31 +72,20 @@ TEST_F(BlurGroupTest, HasFortyTwoParametersInSixBlocks)
     EXPECT_EQ(group->get_param(42), nullptr);
 }
 
-TEST_F(BlurGroupTest, OffGivesOneUntouchedCopy)
+TEST_F(BlurGroupTest, OffOrWithEveryChannelOffGivesOneIdentityCopy)
 {
-    group->Evaluate(0);
-    EXPECT_EQ(group->GetCopyCount(), 1);
-    const Copy c = Get(0);
     Xform2C identity;
     identity.set_identity();
-    EXPECT_TRUE(c.drawn);
-    EXPECT_EQ(c.m, identity);
-    EXPECT_EQ(c.alpha, 1.0f); // untouched
-    EXPECT_EQ(c.time, 1000);
-}
-
-TEST_F(BlurGroupTest, EnabledWithEveryChannelOffGivesOneIdentityCopy)
-{
-    Int(B::ENABLED, 1);
-    group->Evaluate(0);
-    EXPECT_EQ(group->GetCopyCount(), 1);
-    const Copy c = Get(0);
-    Xform2C identity;
-    identity.set_identity();
-    EXPECT_TRUE(c.drawn);
-    EXPECT_EQ(c.m, identity);
-    EXPECT_EQ(c.alpha, 1.0f);
-    EXPECT_EQ(c.time, 1000);
+    for (int enabled : {0, 1}) {
+        Int(B::ENABLED, enabled);
+        group->Evaluate(0);
+        EXPECT_EQ(group->GetCopyCount(), 1);
+        const Copy c = Get(0);
+        EXPECT_TRUE(c.drawn);
+        EXPECT_EQ(c.m, identity);
+        EXPECT_EQ(c.alpha, 1.0f);
+        EXPECT_EQ(c.time, 1000);
+    }
 }
 
 TEST_F(BlurGroupTest, LinearRotationNeverReachesItsEndAngle)
