@@ -10,14 +10,15 @@
 
 namespace {
 
-// A point of the sphere at polar angle rho and azimuth theta, with its normal; Fill's azimuth
-// starts on +y and turns through -x, Lines' and Points' on +x through +y.
+// The point of direction (x, y, z) from the centre, its normal first.
 void Point(const Gl2DApi& gl, double radius, double x, double y, double z)
 {
     gl.Normal3f(float(x), float(y), float(z));
     gl.Vertex3f(float(radius * x), float(radius * y), float(radius * z));
 }
 
+// The point at polar angle rho and azimuth theta as Lines and Points place it: azimuth 0 on +x,
+// turning through +y. Fill's azimuth starts on +y and turns through -x.
 void Ring(const Gl2DApi& gl, double radius, double rho, double theta)
 {
     Point(gl, radius, std::cos(theta) * std::sin(rho), std::sin(theta) * std::sin(rho), std::cos(rho));
