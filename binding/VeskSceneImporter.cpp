@@ -8,6 +8,7 @@
 #include "kit/core/ChunkLoop.h"
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
+#include "kit/core/DeviceSetC.h"
 
 #include <cstdio>
 #include <functional>
@@ -217,10 +218,12 @@ CameraNode* VeskSceneImporter::GetCamera(int32_t i) const
     return i >= 0 && i < GetCameraCount() ? m_cameras[static_cast<std::size_t>(i)] : nullptr;
 }
 
-bool VeskSceneImporter::edit_settings(DeviceSetC*, TimeBaseC* timeBase)
+bool VeskSceneImporter::edit_settings(DeviceSetC* devices, TimeBaseC* timeBase)
 {
     AdoptTimeBase(timeBase);
-    return false;
+    if (!m_root || !devices || !devices->find_by_id(OPENGL_DEVICE_CLASS_ID)) return false;
+    SetRenderContext(nullptr);
+    return true;
 }
 
 void VeskSceneImporter::initialize(int32_t, DeviceSetC*, TimeBaseC* timeBase) { AdoptTimeBase(timeBase); }

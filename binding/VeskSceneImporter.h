@@ -44,8 +44,11 @@ public:
 
     const char* get_file_name() override { return m_fileName.c_str(); }
     bool load_file(const char* path, ImportInterfaceC* lookup) override;
-    // The scene-tree view is not shown; the time base is taken all the same.
-    bool edit_settings(DeviceSetC*, TimeBaseC* timeBase) override;
+    // The scene-tree entry. The time base is taken; false without a scene or without the OpenGL
+    // device in the set. Otherwise true: the view of the scene's SceneTreeModel would open here,
+    // but its dialog template and pictures are not among the player's resources, so no window
+    // is made; the render-context pointer is cleared.
+    bool edit_settings(DeviceSetC* devices, TimeBaseC* timeBase) override;
     bool can_replace() override { return true; }
     void initialize(int32_t, DeviceSetC*, TimeBaseC* timeBase) override;
     int32_t get_reference_count() override;
