@@ -229,6 +229,10 @@ int main(int argc, char** argv)
                     if (!file)
                         return Fail("line " + std::to_string(number) + ": cannot import " + name);
                     effect->set_default_file(0, file);
+                    // A scene plays at its own time from its first span, so its keys count from
+                    // the start of its layer.
+                    if (option == "file")
+                        effect->get_segments()->set_offset(static_cast<int32_t>(std::lround(std::stod(rest[0]) * ticks_per_second)));
                 } else if (option == "param" && at < rest.size()) {
                     const std::string name = rest[at++];
                     std::vector<float> values;

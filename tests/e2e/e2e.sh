@@ -256,6 +256,22 @@ case $CASE in
     moved "$SHOTS/scene.png" "$SHOTS/scene-later.png" 240x240+280+180
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
+  morph)
+    # The morph scene plays from 40 s on: the blob at the left is a four-pointed star at 2.6 s and
+    # a sphere at 4.8 s, so a point on its right spike is lit only in the first shot and its middle
+    # in both; the arm at the right has moved after its marker meanwhile.
+    start; dialog_then Return
+    id=$(show_window); scene_start; sleep 12.6
+    import -window root "$SHOTS/morph-star.png"; sleep 2.2
+    import -window root "$SHOTS/morph-sphere.png"
+    for shot in star sphere; do lit "$SHOTS/morph-$shot.png" 228 311; done
+    lit "$SHOTS/morph-star.png" 346 311
+    background "$SHOTS/morph-sphere.png" 346 311
+    lit "$SHOTS/morph-star.png" 228 193
+    background "$SHOTS/morph-sphere.png" 228 193
+    moved "$SHOTS/morph-star.png" "$SHOTS/morph-sphere.png" 300x300+480+100
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
   curved)
     # The curved banner of two Bezier patches hangs above the boxes from 30 s on, lit and shaded
     # along its waves, with the background above and below it.

@@ -4,13 +4,12 @@
 #include "binding/VectorDudaControllers.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
+#include "tools/scene/Box.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
 #include "tools/scene/ScenePart.h"
 
 namespace show {
-
-namespace {
 
 // A cube of side `size` as a triangle list: 6 faces, 2 triangles each, 3 vertices of their own
 // per triangle, with the face normals.
@@ -41,6 +40,8 @@ Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
     mesh->AttachEffectState(new Vesk::EffectModel);
     return mesh;
 }
+
+namespace {
 
 Vesk::QuatRawKey Turn(float seconds, float degrees) { return TurnAt(seconds, {0.3f, 1.0f, 0.2f}, degrees); }
 

@@ -10,6 +10,9 @@ void BuildBoxes(SceneBuild& scene);
 void BuildCurved(SceneBuild& scene);
 void BuildTube(SceneBuild& scene);
 void BuildMirror(SceneBuild& scene);
+void BuildStillCamera(SceneBuild& scene);
+void BuildMorph(SceneBuild& scene);
+void BuildArm(SceneBuild& scene);
 
 namespace {
 
@@ -21,6 +24,13 @@ const ScenePart kBoxes[] = {
     {"tube", BuildTube},
 };
 
+const ScenePart kMorph[] = {
+    {"still camera", BuildStillCamera},
+    {"lights", BuildLights},
+    {"morph", BuildMorph},
+    {"arm", BuildArm},
+};
+
 const ScenePart kMirror[] = {
     {"camera", BuildCamera},
     {"lights", BuildLights},
@@ -29,6 +39,7 @@ const ScenePart kMirror[] = {
 
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
+    {"morph.vesk", kMorph},
     {"mirror.vesk", kMirror},
 };
 
