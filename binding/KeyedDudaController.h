@@ -170,6 +170,17 @@ protected:
     std::size_t RawKeyBytes() const { return m_rawKeys ? RawKeyArrayBytes(*m_rawKeys) : 0; }
     std::int32_t RawKeyCount() const { return m_rawKeys ? static_cast<std::int32_t>(m_rawKeys->size()) : 0; }
     const char* OwnName() const { return GetName() ? GetName() : "?"; }
+    // The dump the controllers with raw keys share: the label of `type`, the raw key count and
+    // the count of the keys built, over the Duda controller part.
+    std::unique_ptr<StringTree> DumpKeyCounts(const TypeRecord& type, std::int32_t builtKeys)
+    {
+        auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
+        tree->SetString(0, FormatObjectLabel(type, GetName()));
+        tree->SetString(1, FormatInt("raw key count =", RawKeyCount()));
+        tree->SetString(2, FormatInt("duda key count =", builtKeys));
+        tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
+        return tree;
+    }
     // Builds the animated value when the flag byte is set and raw keys are there: 1 (keys kept)
     // when the build fails, else 0 and the raw keys are dropped.
     std::int32_t BuildOnce(const std::function<bool()>& build)
@@ -207,12 +218,7 @@ public:
                 GetType());
         }
         const KeyTrackC* track = m_param ? m_param->get_track() : nullptr;
-        auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
-        tree->SetString(0, FormatObjectLabel(GetType(), GetName()));
-        tree->SetString(1, FormatInt("raw key count =", this->RawKeyCount()));
-        tree->SetString(2, FormatInt("duda key count =", track ? track->get_key_count() : 0));
-        tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
-        return tree;
+        return this->DumpKeyCounts(GetType(), track ? track->get_key_count() : 0);
     }
 
     std::int32_t SaveDudaState(ChunkWriterC& writer) override

@@ -23,12 +23,7 @@ QuaternionDudaController::~QuaternionDudaController() = default;
 std::unique_ptr<StringTree> QuaternionDudaController::DumpFields(bool expand)
 {
     if (!expand) return StringTree::Collapsed<QuaternionDudaController>(*this);
-    auto tree = std::make_unique<StringTree>(3, 1, 1, 1);
-    tree->SetString(0, FormatObjectLabel(TYPE, GetName()));
-    tree->SetString(1, FormatInt("raw key count =", RawKeyCount()));
-    tree->SetString(2, FormatInt("duda key count =", m_track ? m_track->GetKeyCount() : 0));
-    tree->SetChild(0, StringTree::Collapsed<DudaController>(*this));
-    return tree;
+    return DumpKeyCounts(TYPE, m_track ? m_track->GetKeyCount() : 0);
 }
 
 std::int32_t QuaternionDudaController::SaveDudaState(ChunkWriterC& writer)

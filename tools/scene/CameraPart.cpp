@@ -1,4 +1,5 @@
-// The show's camera: it drifts to the right and closer, and back, over ten seconds.
+// The show's cameras: one drifts to the right and closer, and back, over ten seconds; the other
+// stands still.
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/CameraNode.h"
 #include "tools/scene/Keys.h"
@@ -6,19 +7,33 @@
 
 namespace show {
 
-void BuildCamera(SceneBuild& scene)
+namespace {
+
+// A camera of the show's lens at `at`, looking down -z.
+Vesk::CameraNode* AddCamera(SceneBuild& scene, const char* name, const Vesk::Vector3& at)
 {
     auto* camera = new Vesk::Camera;
     camera->SetFov(50.0f);
     camera->SetFrustumNear(1.0f);
     camera->SetFrustumFar(100.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Camera");
-    node->LocalTranslate() = {0.0f, 0.5f, 12.0f};
-    scene.world.AttachChild(node.Get());
+    auto* node = new Vesk::CameraNode(camera);
+    node->SetName(name);
+    node->LocalTranslate() = at;
+    scene.world.AttachChild(node);
+    return node;
+}
+
+}  // namespace
+
+void BuildCamera(SceneBuild& scene)
+{
+    Vesk::CameraNode* node = AddCamera(scene, "Camera", {0.0f, 0.5f, 12.0f});
     Keyed<Vesk::Vector3DudaController>(*node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Camera path",
                                         {KeyAt<Vesk::Vector3RawKey>(0, {0, 0.5f, 12}), KeyAt<Vesk::Vector3RawKey>(5, {1, 0.8f, 10}),
                                          KeyAt<Vesk::Vector3RawKey>(10, {0, 0.5f, 12})}, Vesk::DudaController::KEY_SMOOTH);
 }
+
+// The same lens standing still, for scenes whose shapes are told apart by their place on screen.
+void BuildStillCamera(SceneBuild& scene) { AddCamera(scene, "Still camera", {0.0f, 0.5f, 12.0f}); }
 
 }  // namespace show

@@ -1,8 +1,6 @@
-// The morph scene's blob and its camera: a sphere that swells into a four-pointed star facing the
-// camera and back, holding each shape for a second, through a morph Duda controller blending two
-// targets by weight. The camera stands still, so the two shapes are told apart by their outline.
+// The morph scene's blob: a sphere that swells into a four-pointed star facing the camera and back,
+// holding each shape for a second, through a morph Duda controller blending two targets by weight.
 #include "binding/MorphDudaController.h"
-#include "engine/core/CameraNode.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
 #include "tools/scene/Material.h"
@@ -44,18 +42,6 @@ Vesk::MorphRawKey Weights(float seconds, float sphere)
 }
 
 }  // namespace
-
-void BuildStillCamera(SceneBuild& scene)
-{
-    auto* camera = new Vesk::Camera;
-    camera->SetFov(50.0f);
-    camera->SetFrustumNear(1.0f);
-    camera->SetFrustumFar(100.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Still camera");
-    node->LocalTranslate() = {0.0f, 0.5f, 12.0f};
-    scene.world.AttachChild(node.Get());
-}
 
 void BuildMorph(SceneBuild& scene)
 {
