@@ -257,19 +257,29 @@ case $CASE in
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   morph)
-    # The morph scene plays from 40 s on: the blob at the left is a four-pointed star at 2.6 s and
-    # a sphere at 4.8 s, so a point on its right spike is lit only in the first shot and its middle
-    # in both; the arm at the right has moved after its marker meanwhile.
+    # The morph scene plays from 40 s on: the blob at the left holds a four-pointed star from 2 s
+    # to 3.2 s and a sphere from 4.2 s to 5.4 s of the scene. Shots are taken from 1.5 s on until
+    # one has the right and top spikes lit, and a later one the background just outside the
+    # sphere on those sides, the blob's middle lit in both, so a frame rate that drops under load
+    # cannot make the shots miss the shapes.
+    # The arm at the right has moved after its marker meanwhile.
     start; dialog_then Return
-    id=$(show_window); scene_start; sleep 12.6
-    import -window root "$SHOTS/morph-star.png"; sleep 2.2
-    import -window root "$SHOTS/morph-sphere.png"
-    for shot in star sphere; do lit "$SHOTS/morph-$shot.png" 228 311; done
-    lit "$SHOTS/morph-star.png" 346 311
-    background "$SHOTS/morph-sphere.png" 346 311
-    lit "$SHOTS/morph-star.png" 228 193
-    background "$SHOTS/morph-sphere.png" 228 193
-    moved "$SHOTS/morph-star.png" "$SHOTS/morph-sphere.png" 300x300+480+100
+    id=$(show_window); scene_start; sleep 11.5
+    star="" sphere=""
+    for n in $(seq 120); do
+      shot=$WORK/morph-$n.png
+      import -window root "$shot" 2>/dev/null || continue
+      if [ -z "$star" ]; then
+        is_lit "$shot" 346 311 && is_lit "$shot" 228 193 && { star=$SHOTS/morph-star.png; cp "$shot" "$star"; }
+      elif is_background "$shot" 318 311 && is_background "$shot" 228 221; then
+        sphere=$SHOTS/morph-sphere.png; cp "$shot" "$sphere"; break
+      fi
+      sleep 0.1
+    done
+    [ -n "$star" ] || fail "the blob was never seen as a star"
+    [ -n "$sphere" ] || fail "the blob was never seen as a sphere after the star"
+    for shot in "$star" "$sphere"; do lit "$shot" 228 311; done
+    moved "$star" "$sphere" 300x300+480+100
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   curved)
