@@ -120,6 +120,22 @@ is_lit() {
 }
 lit() { is_lit "$@" || fail "nothing lit at $2,$3 of $1 ($(rgb "$@"))"; }
 
+# share <image> <crop> <fx test>: the share of the crop's pixels that pass the test, 0 to 1.
+share() { convert "$1" -crop "$2" +repage -fx "$3" -format '%[fx:mean]' info:; }
+
+# lit_area <image> <crop>: a surface is drawn over the crop, its mean brightness far above the
+# background's, whatever picture it shows.
+lit_area() {
+  local m; m=$(share "$1" "$2" '(r + g + b) / 3')
+  awk -v m="$m" 'BEGIN { exit !(m > 0.1) }' || fail "nothing lit over $2 of $1 (mean $m)"
+}
+
+# most <image> <crop> <fx test> <share>: more than that share of the crop passes the test.
+most() {
+  local n; n=$(share "$1" "$2" "$3")
+  awk -v n="$n" -v s="$4" 'BEGIN { exit !(n > s) }' || fail "only $n of $2 in $1 has $3"
+}
+
 # is_background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
 is_background() {
   read -r r g b <<<"$(rgb "$@")"
@@ -250,7 +266,7 @@ case $CASE in
     id=$(show_window); scene_start; sleep 2.5
     import -window root "$SHOTS/scene.png"; sleep 1
     import -window root "$SHOTS/scene-later.png"
-    lit "$SHOTS/scene.png" 400 300
+    lit_area "$SHOTS/scene.png" 40x40+380+280
     background "$SHOTS/scene.png" 30 30
     background "$SHOTS/scene.png" 770 30
     moved "$SHOTS/scene.png" "$SHOTS/scene-later.png" 240x240+280+180
@@ -288,10 +304,22 @@ case $CASE in
     start; dialog_then Return
     id=$(show_window); scene_start; sleep 1.5
     import -window root "$SHOTS/curved.png"
-    for x in 200 400 560; do lit "$SHOTS/curved.png" $x 150; done
+    for x in 200 400 560; do lit_area "$SHOTS/curved.png" 30x20+$((x - 15))+140; done
     background "$SHOTS/curved.png" 400 60
     background "$SHOTS/curved.png" 400 215
     nonuniform "$SHOTS/curved.png" 360x40+200+130
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
+  textured)
+    # The boxes and the banner show the document's tiled picture, warm and cool tiles modulating
+    # their lit colours: on the turning box (near white) cool tiles are bluer than red, on the
+    # golden banner greener than red, which neither surface is without the picture.
+    start; dialog_then Return
+    id=$(show_window); scene_start; sleep 1.5
+    import -window root "$SHOTS/textured.png"
+    most "$SHOTS/textured.png" 100x100+350+250 'b - r > 0.08' 0.1
+    most "$SHOTS/textured.png" 100x100+350+250 'r - b > 0.08' 0.1
+    most "$SHOTS/textured.png" 300x30+250+135 'g - r > 0.04' 0.1
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   skin)

@@ -1,5 +1,5 @@
-// Three lit boxes: the middle one turns about a tilted axis, the left one's colour cycles from red
-// through blue, and the right one stands still.
+// Three lit boxes, each face showing the document's tiled picture: the middle one turns about a
+// tilted axis, the left one's colour cycles from red through blue, and the right one stands still.
 #include "binding/QuaternionDudaController.h"
 #include "binding/VectorDudaControllers.h"
 #include "engine/effects/EffectModel.h"
@@ -7,12 +7,13 @@
 #include "tools/scene/Box.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
+#include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
 
 namespace show {
 
 // A cube of side `size` as a triangle list: 6 faces, 2 triangles each, 3 vertices of their own
-// per triangle, with the face normals.
+// per triangle, with the face normals and the whole picture on each face.
 Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
 {
     using Vesk::Vector3;
@@ -24,6 +25,7 @@ Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
     };
     auto* vertices = new Vesk::SmartVector3fDataContainer(36);
     auto* normals = new Vesk::SmartVector3fDataContainer(36);
+    auto* uvs = new Vesk::SmartVector2fDataContainer(36);
     auto* indices = new Vesk::SmartIntDataContainer(36);
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (int f = 0; f < 6; ++f) {
@@ -31,10 +33,11 @@ Vesk::Pointer<Vesk::TriMesh> MakeBox(const char* name, float size)
             const int i = 6 * f + k;
             vertices->GetData()[i] = (faces[f][0] + faces[f][1] * corners[k][0] + faces[f][2] * corners[k][1]) * h;
             normals->GetData()[i] = faces[f][0];
+            uvs->GetData()[i] = {(corners[k][0] + 1) * 0.5f, (corners[k][1] + 1) * 0.5f};  // the whole picture per face
             indices->GetData()[i] = i;
         }
     }
-    Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(36, vertices, normals, nullptr, nullptr, 12, indices);
+    Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(36, vertices, normals, nullptr, uvs, 12, indices);
     mesh->SetName(name);
     mesh->UpdateModelBound();
     mesh->AttachEffectState(new Vesk::EffectModel);
@@ -66,7 +69,11 @@ void BuildBoxes(SceneBuild& scene)
     still->LocalRotate() = Vesk::Quaternion::FromAxisAngle(Vesk::Vector3(0, 1, 0), 0.6f);
     Material(*still, "Still box.Material", {0.3f, 0.75f, 0.4f});
 
-    for (Vesk::TriMesh* box : {turning.Get(), glowing.Get(), still.Get()}) scene.world.AttachChild(box);
+    Vesk::Pointer<Vesk::TextureState> tiles = Picture("Box tiles", "Tiles");
+    for (Vesk::TriMesh* box : {turning.Get(), glowing.Get(), still.Get()}) {
+        box->SetRenderState(tiles.Get());
+        scene.world.AttachChild(box);
+    }
 }
 
 }  // namespace show

@@ -1,9 +1,10 @@
 // A curved banner above the boxes: two bicubic Bezier patches sharing an edge, waving in depth
-// like an S, tessellated at level 4 and lit.
+// like an S, tessellated at level 4, lit and showing the document's tiled picture.
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/patches/BezierMesh.h"
 #include "engine/geometry/patches/BezierRectangle3.h"
 #include "tools/scene/Material.h"
+#include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
 
 #include <array>
@@ -30,6 +31,11 @@ void BuildCurved(SceneBuild& scene)
             const float y = 3.4f + row * 0.6f;
             (*points)[column + kColumns * row] = {x, y, -3.0f + depth[column] - 0.25f * (row - 1.5f) * (row - 1.5f)};
         }
+    // The picture twice along the banner and once across it.
+    auto* uvs = new Vesk::SmartVector2fDataContainer(kColumns * kRows);
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            (*uvs)[column + kColumns * row] = {2.0f * column / (kColumns - 1), static_cast<float>(row) / (kRows - 1)};
     std::vector<Vesk::Pointer<Vesk::BezierPatch>> patches;
     for (int first : {0, 3}) {
         std::array<std::int32_t, 16> indices{};
@@ -38,12 +44,13 @@ void BuildCurved(SceneBuild& scene)
         patches.push_back(new Vesk::BezierRectangle3(indices));
     }
     Vesk::Pointer<Vesk::BezierMesh> banner =
-        new Vesk::BezierMesh(kColumns * kRows, points, true, nullptr, nullptr, std::move(patches));
+        new Vesk::BezierMesh(kColumns * kRows, points, true, nullptr, uvs, std::move(patches));
     banner->SetName("Banner");
     banner->SetTessellationLevel(4);
     banner->UpdateModelBound();
     banner->AttachEffectState(new Vesk::EffectModel);
     Material(*banner, "Banner.Material", {0.95f, 0.7f, 0.25f});
+    banner->SetRenderState(Picture("Banner tiles", "Tiles"));
     scene.world.AttachChild(banner.Get());
 }
 
