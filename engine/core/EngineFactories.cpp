@@ -15,8 +15,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
+#include "engine/effects/EffectBillboard.h"
 #include "engine/effects/EffectModel.h"
+#include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectState.h"
+#include "engine/effects/EffectStream.h"
 #include "engine/controllers/ParticleController.h"
 #include "engine/controllers/PointController.h"
 #include "engine/controllers/SkinController.h"
@@ -89,6 +92,9 @@ void RegisterEngineFactories()
     RegisterConcrete<CgFXState>();
     RegisterAbstract<EffectState>();
     RegisterCreatable<EffectModel>();
+    RegisterCreatable<EffectBillboard>();
+    RegisterCreatable<EffectStream>();
+    RegisterCreatable<EffectSpikes>();
     RegisterAbstract<Renderer>();
     RegisterAbstract<Shader>();
     RegisterAbstract<VertexShader>();
