@@ -16,10 +16,12 @@
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectState.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTexDisplacement.h"
 #include "engine/controllers/ParticleController.h"
 #include "engine/controllers/PointController.h"
 #include "engine/controllers/SkinController.h"
@@ -95,6 +97,8 @@ void RegisterEngineFactories()
     RegisterCreatable<EffectBillboard>();
     RegisterCreatable<EffectStream>();
     RegisterCreatable<EffectSpikes>();
+    RegisterCreatable<EffectMetaballs>();
+    RegisterCreatable<EffectTexDisplacement>();
     RegisterAbstract<Renderer>();
     RegisterAbstract<Shader>();
     RegisterAbstract<VertexShader>();

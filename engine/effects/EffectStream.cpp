@@ -144,20 +144,9 @@ bool EffectStream::Draw()
     float modelview[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     if (!BuildFlares(modelview, m_flares)) return false;
-    static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_LINE_BIT);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glBegin(GL_QUADS);
-    for (const Flare& flare : m_flares) {
-        glNormal3f(flare.normal.x, flare.normal.y, flare.normal.z);
-        glColor4fv(flare.rgba);
-        for (int k = 0; k < 4; ++k) {
-            glTexCoord2fv(kUv[k]);
-            glVertex3f(flare.corners[k].x, flare.corners[k].y, flare.corners[k].z);
-        }
-    }
-    glEnd();
+    EnableColourMaterial();
+    DrawColouredQuads(m_flares);
     glPopAttrib();
     return true;
 }

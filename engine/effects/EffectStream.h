@@ -7,6 +7,7 @@
 // flare's age along its thread.
 
 #include "engine/effects/EffectState.h"
+#include "engine/effects/EffectSupport.h"
 #include "foundation/ColorRGB.h"
 #include "foundation/Vector3.h"
 
@@ -53,12 +54,7 @@ public:
     // parts truncate to 0.
     bool Draw() override;
 
-    // One flare as drawn: normal, colour and corners from (0,0) counterclockwise to (0,1).
-    struct Flare {
-        Vector3 normal;
-        float rgba[4];
-        Vector3 corners[4];
-    };
+    using Flare = ColouredQuad;
     // The flares for the modelview given (column-major), in thread then flare order; false when
     // Draw would draw nothing.
     bool BuildFlares(const float modelview[16], std::vector<Flare>& flares);

@@ -54,6 +54,27 @@ void DrawInterleavedQuads(const std::vector<InterleavedVertex>& vertices)
     if (count > 0) glDrawArrays(GL_QUADS, 0, count);
 }
 
+void EnableColourMaterial()
+{
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+}
+
+void DrawColouredQuads(const std::vector<ColouredQuad>& quads)
+{
+    static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glBegin(GL_QUADS);
+    for (const ColouredQuad& quad : quads) {
+        glNormal3f(quad.normal.x, quad.normal.y, quad.normal.z);
+        glColor4fv(quad.rgba);
+        for (int k = 0; k < 4; ++k) {
+            glTexCoord2fv(kUv[k]);
+            glVertex3f(quad.corners[k].x, quad.corners[k].y, quad.corners[k].z);
+        }
+    }
+    glEnd();
+}
+
 namespace {
 
 struct PositionBits {

@@ -37,6 +37,18 @@ void SpinAxes(ViewAxes& axes, float degrees);
 // (-rh, -uh), textured (0,0), (1,0), (1,1), (0,1).
 void WriteFacingQuad(InterleavedVertex* out, const Vector3& centre, const Vector3& rh, const Vector3& uh,
                      const Vector3& normal);
+// A quad drawn in immediate mode: its normal and colour, then its corners counterclockwise,
+// textured (0,0), (1,0), (1,1), (0,1).
+struct ColouredQuad {
+    Vector3 normal;
+    float rgba[4];
+    Vector3 corners[4];
+};
+// glColor drives the ambient and diffuse material of both faces.
+void EnableColourMaterial();
+// One GL_QUADS batch of them.
+void DrawColouredQuads(const std::vector<ColouredQuad>& quads);
+
 // glInterleavedArrays and one GL_QUADS array draw. The arrays stay bound for the chain's next
 // effect, which may draw as many elements as these.
 void DrawInterleavedQuads(const std::vector<InterleavedVertex>& vertices);

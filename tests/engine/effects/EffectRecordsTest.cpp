@@ -4,9 +4,11 @@
 #include "engine/core/FactoryMap.h"
 #include "engine/core/StringTree.h"
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTexDisplacement.h"
 #include "engine/geometry/TriMesh.h"
 #include "tests/engine/core/StreamChecks.h"
 
@@ -32,6 +34,15 @@ struct Kind<EffectSpikes> {
     static constexpr std::int32_t kind = EffectState::SPIKES, record = 35, dumpLines = 10;
 };
 
+template <>
+struct Kind<EffectMetaballs> {
+    static constexpr std::int32_t kind = EffectState::METABALLS, record = 273, dumpLines = 1;
+};
+template <>
+struct Kind<EffectTexDisplacement> {
+    static constexpr std::int32_t kind = EffectState::TEX_DISPLACEMENT, record = 53, dumpLines = 1;
+};
+
 // Every streamed member set to a value of its own.
 template <class T>
 void Scribble(T& effect)
@@ -40,7 +51,8 @@ void Scribble(T& effect)
     T::VisitRecord(effect, [&i](auto& field) {
         using F = std::remove_reference_t<decltype(field)>;
         ++i;
-        if constexpr (std::is_same_v<F, ColorRGB>) field = {0.25f * i, 0.5f * i, 0.75f * i};
+        if constexpr (std::is_same_v<F, ColorRGB> || std::is_same_v<F, Vector3>) field = {0.25f * i, 0.5f * i, 0.75f * i};
+        else if constexpr (std::is_array_v<F>) for (auto& v : field) v = static_cast<std::remove_reference_t<decltype(v)>>(i++);
         else if constexpr (std::is_same_v<F, std::uint8_t>) field = static_cast<std::uint8_t>(i % 2);
         else field = static_cast<F>(i) * F(3) + F(1) / F(2 + (i % 2));
     });
@@ -59,7 +71,7 @@ std::vector<std::uint8_t> RecordBytes(const T& effect)
 
 template <class T>
 class EffectRecordsTest : public ::testing::Test {};
-using Kinds = ::testing::Types<EffectBillboard, EffectStream, EffectSpikes>;
+using Kinds = ::testing::Types<EffectBillboard, EffectStream, EffectSpikes, EffectMetaballs, EffectTexDisplacement>;
 TYPED_TEST_SUITE(EffectRecordsTest, Kinds);
 
 TYPED_TEST(EffectRecordsTest, RecordRoundTripsAndIsAsLongAsItsDiskSize)

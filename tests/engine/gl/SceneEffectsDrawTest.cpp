@@ -3,8 +3,10 @@
 // nothing lands elsewhere.
 
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTexDisplacement.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/Renderer.h"
 #include "kit/gl/DeviceWindowC.h"
@@ -111,6 +113,38 @@ TEST_F(SceneEffectsDrawTest, SpikeQuadLiesAcrossTheNormal)
     EXPECT_EQ(Pixel(48, 48), kWhite);
     EXPECT_EQ(Pixel(58, 48), kBlack);
     EXPECT_EQ(Pixel(16, 16), kBlack);
+}
+
+TEST_F(SceneEffectsDrawTest, MetaballSurfaceFillsItsDisc)
+{
+    Pointer<TriMesh> mesh = new TriMesh;
+    auto* effect = new EffectMetaballs;
+    effect->size = {2, 2, 2};
+    for (int a = 0; a < 3; ++a) effect->resolution[a] = effect->maxResolution[a] = 16;
+    effect->balls[0] = {1, 0.4f, {}, {0.25f, 0.25f, 0}};
+    mesh->AttachEffectState(effect);
+    effect->UpdateTime(0);
+    Draw(*mesh);
+    EXPECT_EQ(Pixel(40, 40), kWhite);  // the ball's centre
+    EXPECT_EQ(Pixel(40, 50), kWhite);  // within its radius of 0.4, 12.8 pixels
+    EXPECT_EQ(Pixel(40, 56), kBlack);
+    EXPECT_EQ(Pixel(16, 16), kBlack);
+}
+
+TEST_F(SceneEffectsDrawTest, DisplacedCellStandsOnItsSquareInGrey)
+{
+    Pointer<TriMesh> mesh = new TriMesh;
+    auto* effect = new EffectTexDisplacement;
+    effect->columns = effect->rows = 1;
+    effect->gridWidth = effect->gridDepth = 0.5f;
+    effect->heightScale = 1;  // no texture: a grey texel, height 128/255
+    mesh->AttachEffectState(effect);
+    Draw(*mesh);
+    const auto grey = Pixel(40, 40);
+    for (std::uint8_t c : grey) EXPECT_NEAR(c, 128, 1);
+    EXPECT_EQ(Pixel(50, 40), kBlack);
+    EXPECT_EQ(Pixel(16, 16), kBlack);
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
 }
 
 }  // namespace
