@@ -16,11 +16,14 @@
 #include "engine/core/Spatial.h"
 #include "engine/core/Texture.h"
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectBillboardWithTrail.h"
 #include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectState.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTCBCurveField.h"
+#include "engine/effects/EffectTCBCurveMorph.h"
 #include "engine/effects/EffectTexDisplacement.h"
 #include "engine/controllers/ParticleController.h"
 #include "engine/controllers/PointController.h"
@@ -99,6 +102,9 @@ void RegisterEngineFactories()
     RegisterCreatable<EffectSpikes>();
     RegisterCreatable<EffectMetaballs>();
     RegisterCreatable<EffectTexDisplacement>();
+    RegisterCreatable<EffectBillboardWithTrail>();
+    RegisterCreatable<EffectTCBCurveField>();
+    RegisterCreatable<EffectTCBCurveMorph>();
     RegisterAbstract<Renderer>();
     RegisterAbstract<Shader>();
     RegisterAbstract<VertexShader>();

@@ -11,9 +11,7 @@ constinit const TypeRecord EffectBillboard::TYPE("EffectBillboard", &EffectState
 
 EffectBillboard::EffectBillboard()
 {
-    AddParam(PARAM_SIZE_X, &sizeX);
-    AddParam(PARAM_SIZE_Y, &sizeY);
-    AddParam(PARAM_ANGLE, &angle);
+    RegisterRecordParams(*this);
 }
 
 void EffectBillboard::Load(Stream& stream, StreamLink& link)

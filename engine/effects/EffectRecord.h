@@ -3,7 +3,8 @@
 // the members it streams. A class names its members once, in record order:
 //   template <class Self, class Visit>
 //   static void VisitRecord(Self& self, Visit visit) { visit(self.m_a); visit(self.m_b); }
-// and its Load, Save and GetDiskUsed each become one line.
+// and its Load, Save, GetDiskUsed and, where the ids follow the record, its parameter
+// registration each become one line.
 
 #include "engine/core/Formatters.h"
 #include "engine/core/Stream.h"
@@ -15,6 +16,13 @@
 #include <vector>
 
 namespace Vesk {
+
+// The streamed members entered in the parameter map under ids from `first` up, in record order.
+template <class T>
+void RegisterRecordParams(T& self, std::int32_t first = EffectState::PARAM_FIRST)
+{
+    T::VisitRecord(self, [&self, &first](auto& field) { self.AddParam(first++, &field); });
+}
 
 template <class T>
 void LoadRecord(Stream& stream, T& self)

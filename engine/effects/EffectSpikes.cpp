@@ -12,15 +12,7 @@ constinit const TypeRecord EffectSpikes::TYPE("EffectSpikes", &EffectState::TYPE
 
 EffectSpikes::EffectSpikes()
 {
-    std::int32_t id = PARAM_A_SIZE_X;
-    for (Quad& q : quads) {
-        AddParam(id++, &q.sizeX);
-        AddParam(id++, &q.sizeY);
-        AddParam(id++, &q.flipX);
-        AddParam(id++, &q.flipY);
-    }
-    AddParam(PARAM_ANGLE, &angle);
-    AddParam(PARAM_SMOOTH_NORMALS, &smoothNormals);
+    RegisterRecordParams(*this);
 }
 
 void EffectSpikes::Load(Stream& stream, StreamLink& link)

@@ -34,21 +34,7 @@ float Uni(float a) { return static_cast<float>(Random()) * a * kInvRandMax; }
 
 EffectStream::EffectStream() : m_seed(Random())
 {
-    AddParam(PARAM_FLARES, &flares);
-    AddParam(PARAM_SPEED, &speed);
-    AddParam(PARAM_SIZE_X, &sizeX);
-    AddParam(PARAM_SIZE_Y, &sizeY);
-    AddParam(PARAM_LENGTH, &length);
-    AddParam(PARAM_RADIUS, &radius);
-    AddParam(PARAM_THREADS, &threads);
-    AddParam(PARAM_ANGLE, &angle);
-    AddParam(PARAM_TIME_SCALE, &timeScale);
-    AddParam(PARAM_TIME_SHIFT, &timeShift);
-    AddParam(PARAM_WIDTH_FACTOR, &widthFactor);
-    AddParam(PARAM_HEIGHT_FACTOR, &heightFactor);
-    AddParam(PARAM_SPREAD, &spread);
-    AddParam(PARAM_COLOR, &color);
-    AddParam(PARAM_ALPHA, &alpha);
+    RegisterRecordParams(*this);
 }
 
 void EffectStream::Load(Stream& stream, StreamLink& link)

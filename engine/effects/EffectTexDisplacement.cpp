@@ -15,16 +15,7 @@ constinit const TypeRecord EffectTexDisplacement::TYPE("EffectTexDisplacement", 
 
 EffectTexDisplacement::EffectTexDisplacement()
 {
-    AddParam(PARAM_GRID_WIDTH, &gridWidth);
-    AddParam(PARAM_GRID_DEPTH, &gridDepth);
-    AddParam(PARAM_COLUMNS, &columns);
-    AddParam(PARAM_ROWS, &rows);
-    AddParam(PARAM_HEIGHT_OFFSET, &heightOffset);
-    AddParam(PARAM_HEIGHT_SCALE, &heightScale);
-    AddParam(PARAM_COLOR, &color);
-    AddParam(PARAM_KEY_ENABLED, &keyEnabled);
-    AddParam(PARAM_KEY_COLOR, &keyColor);
-    AddParam(PARAM_FACE_MODE, &faceMode);
+    RegisterRecordParams(*this);
 }
 
 void EffectTexDisplacement::Load(Stream& stream, StreamLink& link)

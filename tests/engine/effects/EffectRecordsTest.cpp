@@ -4,10 +4,13 @@
 #include "engine/core/FactoryMap.h"
 #include "engine/core/StringTree.h"
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectBillboardWithTrail.h"
 #include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTCBCurveField.h"
+#include "engine/effects/EffectTCBCurveMorph.h"
 #include "engine/effects/EffectTexDisplacement.h"
 #include "engine/geometry/TriMesh.h"
 #include "tests/engine/core/StreamChecks.h"
@@ -43,6 +46,19 @@ struct Kind<EffectTexDisplacement> {
     static constexpr std::int32_t kind = EffectState::TEX_DISPLACEMENT, record = 53, dumpLines = 1;
 };
 
+template <>
+struct Kind<EffectBillboardWithTrail> {
+    static constexpr std::int32_t kind = EffectState::BILLBOARD_WITH_TRAIL, record = 56, dumpLines = 1;
+};
+template <>
+struct Kind<EffectTCBCurveField> {
+    static constexpr std::int32_t kind = EffectState::TCB_CURVE_FIELD, record = 56, dumpLines = 1;
+};
+template <>
+struct Kind<EffectTCBCurveMorph> {
+    static constexpr std::int32_t kind = EffectState::TCB_CURVE_MORPH, record = 60, dumpLines = 1;
+};
+
 // Every streamed member set to a value of its own.
 template <class T>
 void Scribble(T& effect)
@@ -71,7 +87,8 @@ std::vector<std::uint8_t> RecordBytes(const T& effect)
 
 template <class T>
 class EffectRecordsTest : public ::testing::Test {};
-using Kinds = ::testing::Types<EffectBillboard, EffectStream, EffectSpikes, EffectMetaballs, EffectTexDisplacement>;
+using Kinds = ::testing::Types<EffectBillboard, EffectStream, EffectSpikes, EffectMetaballs, EffectTexDisplacement,
+                               EffectBillboardWithTrail, EffectTCBCurveField, EffectTCBCurveMorph>;
 TYPED_TEST_SUITE(EffectRecordsTest, Kinds);
 
 TYPED_TEST(EffectRecordsTest, RecordRoundTripsAndIsAsLongAsItsDiskSize)
@@ -110,6 +127,53 @@ TYPED_TEST(EffectRecordsTest, KindFactoriesAndDump)
     EXPECT_EQ(*tree->GetString(0), name + " <fx>");
     ASSERT_EQ(tree->GetChildCount(), 1);
     EXPECT_EQ(*tree->GetChild(0)->GetString(0), "WmlEffectState <fx>");
+}
+
+}  // namespace
+}  // namespace Vesk
+
+namespace Vesk {
+namespace {
+
+// The ids reach the members the controllers are meant to drive: first, last and a few between.
+TEST(EffectParamsTest, IdsReachTheirMembers)
+{
+    Pointer<EffectStream> stream = new EffectStream;
+    Pointer<EffectSpikes> spikes = new EffectSpikes;
+    Pointer<EffectMetaballs> balls = new EffectMetaballs;
+    Pointer<EffectTexDisplacement> relief = new EffectTexDisplacement;
+    Pointer<EffectBillboardWithTrail> trail = new EffectBillboardWithTrail;
+    Pointer<EffectTCBCurveMorph> morph = new EffectTCBCurveMorph;
+    const struct {
+        const char* name;
+        ParamSlot slot;
+        const void* member;
+        std::uint32_t size;
+    } cases[] = {
+        {"stream flares", stream->FindParam(10240), &stream->flares, 4},
+        {"stream colour", stream->FindParam(10253), &stream->color, 12},
+        {"stream alpha", stream->FindParam(10254), &stream->alpha, 4},
+        {"spikes B flip y", spikes->FindParam(10247), &spikes->quads[1].flipY, 1},
+        {"spikes smooth normals", spikes->FindParam(10253), &spikes->smoothNormals, 1},
+        {"metaballs show grid points", balls->FindParam(10246), &balls->showGridPoints, 1},
+        {"metaballs resolution z", balls->FindParam(10249), &balls->resolution[2], 4},
+        {"metaballs ball 0 enabled", balls->FindParam(10253), &balls->balls[0].enabled, 4},
+        {"metaballs ball 7 centre z", balls->FindParam(10308), &balls->balls[7].centre.z, 4},
+        {"displacement key colour", relief->FindParam(10248), &relief->keyColor, 12},
+        {"displacement face mode", relief->FindParam(10249), &relief->faceMode, 4},
+        {"trail colour", trail->FindParam(10244), &trail->trailColor, 12},
+        {"trail amplitude", trail->FindParam(10251), &trail->amplitude, 4},
+        {"curves seed", morph->FindParam(10249), &morph->Curves().params.seed, 4},
+        {"curves line width", morph->FindParam(10253), &morph->Curves().params.lineWidth, 4},
+        {"morph position", morph->FindParam(10254), &morph->morphPosition, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.slot.address, c.member);
+        EXPECT_EQ(c.slot.size, c.size);
+    }
+    EXPECT_EQ(balls->FindParam(10309).address, nullptr);
+    EXPECT_EQ(morph->FindParam(10255).address, nullptr);
 }
 
 }  // namespace

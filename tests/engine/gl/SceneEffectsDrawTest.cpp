@@ -3,9 +3,12 @@
 // nothing lands elsewhere.
 
 #include "engine/effects/EffectBillboard.h"
+#include "engine/effects/EffectBillboardWithTrail.h"
 #include "engine/effects/EffectMetaballs.h"
 #include "engine/effects/EffectSpikes.h"
 #include "engine/effects/EffectStream.h"
+#include "engine/effects/EffectTCBCurveField.h"
+#include "engine/effects/EffectTCBCurveMorph.h"
 #include "engine/effects/EffectTexDisplacement.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/Renderer.h"
@@ -25,13 +28,20 @@ namespace {
 
 constexpr int kSide = 64;
 
-// Runs the mesh's effect chain as the OpenGL mesh draw does, then resets the client arrays as the
-// next mesh's binding would.
+// Runs the mesh's effect chain under its draw matrix as the OpenGL mesh draw does, then resets the
+// client arrays as the next mesh's binding would.
 class ChainRenderer : public Renderer {
 public:
     void DrawTriMesh(TriMesh& mesh) override
     {
+        Matrix4 world;
+        mesh.BuildOffsetWorldMatrix(world);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glMultMatrixf(world.Transpose().Data());
         mesh.DrawEffects(*this);
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
         for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY})
             glDisableClientState(array);
     }
@@ -145,6 +155,59 @@ TEST_F(SceneEffectsDrawTest, DisplacedCellStandsOnItsSquareInGrey)
     EXPECT_EQ(Pixel(50, 40), kBlack);
     EXPECT_EQ(Pixel(16, 16), kBlack);
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+}
+
+TEST_F(SceneEffectsDrawTest, TrailFollowsTheSwayBackInWorldSpace)
+{
+    // The host stands at (-0.5, 0); the quad sways up by 0.5 sin(time), and the trail runs down
+    // to where the sway was a second ago.
+    Pointer<TriMesh> mesh = Fixture::MeshAt({{0, 0, 0}});
+    mesh->LocalTranslate() = {-0.5f, 0, 0};
+    auto* effect = new EffectBillboardWithTrail;
+    effect->sizeX = effect->sizeY = 0.2f;
+    effect->offsetType = 5, effect->amplitude = 0.5f, effect->lineWidth = 3;
+    effect->trailColor = {1, 0, 0};
+    mesh->AttachEffectState(effect);
+    mesh->UpdateTransformAndBound(1.5707964f, true);
+    Draw(*mesh);
+    // The quad beside the trail's line; it takes the colour the trail left current.
+    const std::array<std::uint8_t, 3> red{255, 0, 0};
+    EXPECT_EQ(Pixel(13, 48), red);
+    EXPECT_EQ(Pixel(16, 42), red);
+    EXPECT_EQ(Pixel(16, 36), kBlack);  // below the trail's oldest point, 0.5 sin(0.57)
+    EXPECT_EQ(Pixel(48, 42), kBlack);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+}
+
+// Curves from one host vertex to the next with every key between at the origin: straight along x.
+TEST_F(SceneEffectsDrawTest, CurvesRunBetweenTheHostVertices)
+{
+    for (bool morphing : {false, true}) {
+        SCOPED_TRACE(morphing ? "morph" : "field");
+        glClear(GL_COLOR_BUFFER_BIT);
+        Pointer<TriMesh> mesh = Fixture::MeshAt({{-0.5f, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}});
+        EffectState* effect = nullptr;
+        TCBCurveBundle* bundle = nullptr;
+        if (morphing) {
+            auto* morph = new EffectTCBCurveMorph;
+            bundle = &morph->Curves(), effect = morph;
+        } else {
+            auto* field = new EffectTCBCurveField;
+            bundle = &field->Curves(), effect = field;
+        }
+        bundle->params.mode = TCBCurveBundle::MODE_VERTEX_CHAIN;
+        bundle->params.curveCount = morphing ? 3 : 1;
+        bundle->params.spreadX = bundle->params.spreadY = bundle->params.spreadZ = 0;
+        bundle->params.lineWidth = 3;
+        mesh->AttachEffectState(effect);
+        Draw(*mesh);
+        EXPECT_EQ(Pixel(20, 32), kWhite);  // the strip's opaque start
+        EXPECT_GT(Pixel(44, 32)[0], 0);
+        EXPECT_EQ(Pixel(20, 44), kBlack);
+        EXPECT_EQ(Pixel(44, 20), kBlack);
+    }
 }
 
 }  // namespace
