@@ -136,6 +136,12 @@ most() {
   awk -v n="$n" -v s="$4" 'BEGIN { exit !(n > s) }' || fail "only $n of $2 in $1 has $3"
 }
 
+# drawn <image> <crop> <pixels>: at least that many pixels of the crop are well above the background.
+drawn() {
+  local n; n=$(convert "$1" -crop "$2" +repage -colorspace Gray -threshold 12% -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -ge "$3" ] || fail "only $n pixels drawn in $2 of $1"
+}
+
 # is_background <image> <x> <y>: the composition's background colour (0.02 0.01 0.05) is there.
 is_background() {
   read -r r g b <<<"$(rgb "$@")"
@@ -387,6 +393,24 @@ case $CASE in
     background "$SHOTS/rotosphere.png" 120 20
     moved "$SHOTS/rotosphere.png" "$SHOTS/rotobox.png" 200x200+300+200
     moved "$SHOTS/rotobox.png" "$SHOTS/dirido.png" 200x200+300+200
+    press "$id" Escape; wait_exit 30; expect_code 0
+    ;;
+  effects)
+    # The scene effects play from 56 s on, two seconds each, timed from the 3D scene's start at
+    # 30 s. A shot in the middle of each one's slot shows it drawn in the middle of the screen,
+    # with the corners left to the background.
+    start; dialog_then Return
+    id=$(show_window); scene_start; begin=$(awk -v n="$(date +%s.%N)" 'BEGIN { print n - 30 }')
+    effects=(flares billboards metaballs trail curves morph relief spikes)
+    for k in "${!effects[@]}"; do
+      sleep "$(awk -v b="$begin" -v n="$(date +%s.%N)" -v k="$k" 'BEGIN { d = b + 57 + 2 * k - n; print (d > 0 ? d : 0) }')"
+      import -window root "$SHOTS/effects-${effects[$k]}.png"
+    done
+    for name in "${effects[@]}"; do
+      drawn "$SHOTS/effects-$name.png" 600x500+100+50 400
+      background "$SHOTS/effects-$name.png" 30 30
+      background "$SHOTS/effects-$name.png" 770 570
+    done
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;
   loading)

@@ -13,6 +13,8 @@ void BuildMirror(SceneBuild& scene);
 void BuildStillCamera(SceneBuild& scene);
 void BuildMorph(SceneBuild& scene);
 void BuildArm(SceneBuild& scene);
+void BuildEffectsCamera(SceneBuild& scene);
+void BuildEffects(SceneBuild& scene);
 
 namespace {
 
@@ -37,10 +39,17 @@ const ScenePart kMirror[] = {
     {"mirror", BuildMirror},
 };
 
+const ScenePart kEffects[] = {
+    {"effects camera", BuildEffectsCamera},
+    {"lights", BuildLights},
+    {"effects", BuildEffects},
+};
+
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
     {"morph.vesk", kMorph},
     {"mirror.vesk", kMirror},
+    {"effects.vesk", kEffects},
 };
 
 }  // namespace
