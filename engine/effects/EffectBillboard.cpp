@@ -14,22 +14,6 @@ EffectBillboard::EffectBillboard()
     RegisterRecordParams(*this);
 }
 
-void EffectBillboard::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectBillboard::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectBillboard::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectBillboard::GetMemoryUsed() const { return MemoryAs<EffectBillboard>(); }
-
 std::unique_ptr<StringTree> EffectBillboard::DumpFields(bool expand)
 {
     return DumpEffect(*this, expand, [this] {

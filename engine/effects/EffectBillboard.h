@@ -4,14 +4,14 @@
 // their vertex at every draw, so the quads follow vertices that move. The quads' arrays stay
 // bound, so a model effect after this one draws them.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSupport.h"
 
 #include <vector>
 
 namespace Vesk {
 
-class EffectBillboard : public EffectState {
+class EffectBillboard : public RecordedEffect<EffectBillboard> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -20,11 +20,7 @@ public:
 
     EffectBillboard();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return BILLBOARD; }
     bool Draw() override;
 

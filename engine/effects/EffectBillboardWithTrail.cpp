@@ -19,22 +19,6 @@ EffectBillboardWithTrail::EffectBillboardWithTrail()
     RegisterRecordParams(*this);
 }
 
-void EffectBillboardWithTrail::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectBillboardWithTrail::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectBillboardWithTrail::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectBillboardWithTrail::GetMemoryUsed() const { return MemoryAs<EffectBillboardWithTrail>(); }
-
 std::unique_ptr<StringTree> EffectBillboardWithTrail::DumpFields(bool expand) { return DumpEffect(*this, expand); }
 
 bool EffectBillboardWithTrail::UpdateTime(float time)

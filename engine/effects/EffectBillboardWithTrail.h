@@ -7,7 +7,7 @@
 // Afterwards the host, its ancestors, their controllers and the host's other effects stay as they
 // were evaluated for the oldest trail time, until the scene's next update from the root.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSupport.h"
 #include "foundation/ColorRGB.h"
 
@@ -15,7 +15,7 @@
 
 namespace Vesk {
 
-class EffectBillboardWithTrail : public EffectState {
+class EffectBillboardWithTrail : public RecordedEffect<EffectBillboardWithTrail> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -39,11 +39,7 @@ public:
 
     EffectBillboardWithTrail();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return BILLBOARD_WITH_TRAIL; }
     // Controllers and the kept time, except while the trail re-evaluates the scene.
     bool UpdateTime(float time) override;

@@ -35,22 +35,6 @@ EffectMetaballs::EffectMetaballs()
     }
 }
 
-void EffectMetaballs::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectMetaballs::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectMetaballs::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectMetaballs::GetMemoryUsed() const { return MemoryAs<EffectMetaballs>(); }
-
 std::unique_ptr<StringTree> EffectMetaballs::DumpFields(bool expand) { return DumpEffect(*this, expand); }
 
 bool EffectMetaballs::Allocate()

@@ -4,14 +4,14 @@
 // by the maximum resolutions and made again only when a size or a maximum changes; the field is
 // computed afresh at every draw. Nothing of the host's geometry is read.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "foundation/Vector3.h"
 
 #include <vector>
 
 namespace Vesk {
 
-class EffectMetaballs : public EffectState {
+class EffectMetaballs : public RecordedEffect<EffectMetaballs> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -40,11 +40,7 @@ public:
 
     EffectMetaballs();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return METABALLS; }
     // Controllers at (time + shift) x scale, the resolutions clamped to the maxima, then the grid
     // made or rebuilt as needed.

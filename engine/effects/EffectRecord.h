@@ -3,8 +3,8 @@
 // the members it streams. A class names its members once, in record order:
 //   template <class Self, class Visit>
 //   static void VisitRecord(Self& self, Visit visit) { visit(self.m_a); visit(self.m_b); }
-// and its Load, Save, GetDiskUsed and, where the ids follow the record, its parameter
-// registration each become one line.
+// and RecordedEffect gives its Load, Save and sizes; where the ids follow the record, its
+// parameter registration is one line too.
 
 #include "engine/core/Formatters.h"
 #include "engine/core/Stream.h"
@@ -43,6 +43,32 @@ std::int32_t RecordSize(const T& self)
     T::VisitRecord(self, [&size](const auto& field) { size += static_cast<std::int32_t>(sizeof(field)); });
     return size;
 }
+
+// An effect whose stream record is its VisitRecord list: its Load, Save, disk size and memory
+// size follow from it.
+template <class T>
+class RecordedEffect : public EffectState {
+public:
+    void Load(Stream& stream, StreamLink& link) override
+    {
+        EffectState::Load(stream, link);
+        LoadRecord(stream, static_cast<T&>(*this));
+    }
+    void Save(Stream& stream) const override
+    {
+        EffectState::Save(stream);
+        SaveRecord(stream, static_cast<const T&>(*this));
+    }
+    std::int32_t GetDiskUsed() const override
+    {
+        return EffectState::GetDiskUsed() + RecordSize(static_cast<const T&>(*this));
+    }
+    std::int32_t GetMemoryUsed() const override { return this->template MemoryAs<T>(); }
+
+protected:
+    RecordedEffect() = default;
+    ~RecordedEffect() override = default;
+};
 
 // The label line, the lines `values` gives, and the EffectState part as the lazy child.
 template <class T, class Values>

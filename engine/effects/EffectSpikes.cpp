@@ -15,22 +15,6 @@ EffectSpikes::EffectSpikes()
     RegisterRecordParams(*this);
 }
 
-void EffectSpikes::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectSpikes::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectSpikes::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectSpikes::GetMemoryUsed() const { return MemoryAs<EffectSpikes>(); }
-
 std::unique_ptr<StringTree> EffectSpikes::DumpFields(bool expand)
 {
     return DumpEffect(*this, expand, [this] {

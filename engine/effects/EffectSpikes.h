@@ -4,14 +4,14 @@
 // positions are found on the first draw; every draw refills the quads from the current positions
 // and normals, so the spikes follow a moving mesh. Drawn in one call from an interleaved array.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSupport.h"
 
 #include <vector>
 
 namespace Vesk {
 
-class EffectSpikes : public EffectState {
+class EffectSpikes : public RecordedEffect<EffectSpikes> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -43,11 +43,7 @@ public:
 
     EffectSpikes();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return SPIKES; }
     // The first draw with a host mesh that has a normal per vertex finds the spikes; without a
     // host later draws show the last quads again.

@@ -37,22 +37,6 @@ EffectStream::EffectStream() : m_seed(Random())
     RegisterRecordParams(*this);
 }
 
-void EffectStream::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectStream::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectStream::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectStream::GetMemoryUsed() const { return MemoryAs<EffectStream>(); }
-
 std::unique_ptr<StringTree> EffectStream::DumpFields(bool expand)
 {
     return DumpEffect(*this, expand, [this] {

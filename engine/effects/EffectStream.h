@@ -6,7 +6,7 @@
 // and height factors, spread, colour and alpha are evaluated per flare at a time that follows the
 // flare's age along its thread.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSupport.h"
 #include "foundation/ColorRGB.h"
 #include "foundation/Vector3.h"
@@ -15,7 +15,7 @@
 
 namespace Vesk {
 
-class EffectStream : public EffectState {
+class EffectStream : public RecordedEffect<EffectStream> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -42,11 +42,7 @@ public:
 
     EffectStream();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return STREAM; }
     // Controllers at the time as given; the time is kept for the draw.
     bool UpdateTime(float time) override;

@@ -1,11 +1,14 @@
 #include "engine/effects/EffectSupport.h"
 
 #include "engine/effects/EffectState.h"
+#include "engine/geometry/TriMesh.h"
+#include "engine/render/ValueStates.h"
 #include "foundation/MathConstants.h"
 #include "foundation/Quaternion.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -110,12 +113,6 @@ std::vector<std::int32_t> DistinctPositions(const Vector3* positions, std::int32
     return first;
 }
 
-}  // namespace Vesk
-
-#include "engine/geometry/TriMesh.h"
-#include "engine/render/ValueStates.h"
-
-namespace Vesk {
 
 MeshVertices VerticesOf(const TriMesh* mesh)
 {
@@ -132,9 +129,6 @@ MeshVertices VerticesOf(const TriMesh* mesh)
     return v;
 }
 
-}  // namespace Vesk
-
-namespace Vesk {
 
 bool OwnDiffuse(const Spatial* node, ColorRGB& colour)
 {

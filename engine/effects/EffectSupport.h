@@ -58,11 +58,9 @@ void DrawInterleavedQuads(const std::vector<InterleavedVertex>& vertices);
 std::vector<std::int32_t> DistinctPositions(const Vector3* positions, std::int32_t count,
                                             std::vector<std::int32_t>* entryOf = nullptr);
 
-}  // namespace Vesk
-
-namespace Vesk {
-
+class Spatial;
 class TriMesh;
+struct ColorRGB;
 
 // A host mesh's vertex positions and normals as far as both the count and the containers go.
 struct MeshVertices {
@@ -73,8 +71,6 @@ struct MeshVertices {
 };
 MeshVertices VerticesOf(const TriMesh* mesh);
 
-class Spatial;
-struct ColorRGB;
 // The diffuse colour of the material state listed on the node itself (inherited ones are not
 // looked at); false, `colour` untouched, without one.
 bool OwnDiffuse(const Spatial* node, ColorRGB& colour);

@@ -9,22 +9,6 @@ constinit const TypeRecord EffectTCBCurveField::TYPE("EffectTCBCurveField", &Eff
 
 EffectTCBCurveField::EffectTCBCurveField() { RegisterRecordParams(*this); }
 
-void EffectTCBCurveField::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectTCBCurveField::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectTCBCurveField::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectTCBCurveField::GetMemoryUsed() const { return MemoryAs<EffectTCBCurveField>(); }
-
 std::unique_ptr<StringTree> EffectTCBCurveField::DumpFields(bool expand) { return DumpEffect(*this, expand); }
 
 void EffectTCBCurveField::Update() { m_curves.Update(As<TriMesh>(GetOwner())); }

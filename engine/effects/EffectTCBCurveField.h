@@ -3,23 +3,19 @@
 // end: Kochanek-Bartels curves through seeded random keys in a box, fanning out of the origin, or
 // running between the host mesh's vertices.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/TCBCurveBundle.h"
 
 namespace Vesk {
 
-class EffectTCBCurveField : public EffectState {
+class EffectTCBCurveField : public RecordedEffect<EffectTCBCurveField> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
 
     EffectTCBCurveField();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return TCB_CURVE_FIELD; }
     bool Draw() override;
 

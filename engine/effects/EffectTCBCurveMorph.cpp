@@ -15,22 +15,6 @@ EffectTCBCurveMorph::EffectTCBCurveMorph()
     RegisterRecordParams(*this);
 }
 
-void EffectTCBCurveMorph::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectTCBCurveMorph::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectTCBCurveMorph::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectTCBCurveMorph::GetMemoryUsed() const { return MemoryAs<EffectTCBCurveMorph>(); }
-
 std::unique_ptr<StringTree> EffectTCBCurveMorph::DumpFields(bool expand) { return DumpEffect(*this, expand); }
 
 std::vector<Vector3> EffectTCBCurveMorph::BuildStrip()

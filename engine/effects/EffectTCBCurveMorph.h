@@ -3,12 +3,12 @@
 // position blends curve i into curve i + 1 (the last into the first) by its fraction, and walks
 // through the bundle as it grows.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/TCBCurveBundle.h"
 
 namespace Vesk {
 
-class EffectTCBCurveMorph : public EffectState {
+class EffectTCBCurveMorph : public RecordedEffect<EffectTCBCurveMorph> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -17,11 +17,7 @@ public:
 
     EffectTCBCurveMorph();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return TCB_CURVE_MORPH; }
     // Without curves there is nothing to blend: nothing is drawn.
     bool Draw() override;

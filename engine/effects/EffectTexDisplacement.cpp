@@ -18,22 +18,6 @@ EffectTexDisplacement::EffectTexDisplacement()
     RegisterRecordParams(*this);
 }
 
-void EffectTexDisplacement::Load(Stream& stream, StreamLink& link)
-{
-    EffectState::Load(stream, link);
-    LoadRecord(stream, *this);
-}
-
-void EffectTexDisplacement::Save(Stream& stream) const
-{
-    EffectState::Save(stream);
-    SaveRecord(stream, *this);
-}
-
-std::int32_t EffectTexDisplacement::GetDiskUsed() const { return EffectState::GetDiskUsed() + RecordSize(*this); }
-
-std::int32_t EffectTexDisplacement::GetMemoryUsed() const { return MemoryAs<EffectTexDisplacement>(); }
-
 std::unique_ptr<StringTree> EffectTexDisplacement::DumpFields(bool expand) { return DumpEffect(*this, expand); }
 
 namespace {

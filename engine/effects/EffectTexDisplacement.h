@@ -4,7 +4,7 @@
 // A colour key cuts cells out; the face mode keeps only raised or only sunken cells. Without a
 // four-byte texture every cell is mid grey. Nothing is kept between draws.
 
-#include "engine/effects/EffectState.h"
+#include "engine/effects/EffectRecord.h"
 #include "engine/effects/EffectSupport.h"
 #include "foundation/ColorRGB.h"
 
@@ -12,7 +12,7 @@
 
 namespace Vesk {
 
-class EffectTexDisplacement : public EffectState {
+class EffectTexDisplacement : public RecordedEffect<EffectTexDisplacement> {
 public:
     static const TypeRecord TYPE;
     const TypeRecord& GetType() const override { return TYPE; }
@@ -33,11 +33,7 @@ public:
 
     EffectTexDisplacement();
 
-    void Load(Stream& stream, StreamLink& link) override;
-    void Save(Stream& stream) const override;
-    std::int32_t GetDiskUsed() const override;
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
-    std::int32_t GetMemoryUsed() const override;
     std::int32_t GetEffectKind() const override { return TEX_DISPLACEMENT; }
     // False for fewer than one column or row; true, nothing drawn, without a host mesh. Leaves
     // texturing and colour material off.

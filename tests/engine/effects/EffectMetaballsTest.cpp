@@ -50,8 +50,12 @@ TEST(MarchingCubesTablesTest, EdgeTableFollowsFromTheCornersAndEdges)
     for (const auto& r : rows) {
         std::vector<int> row;
         for (int t = 0; kTriangleTable[r.cube][t] >= 0; ++t) row.push_back(kTriangleTable[r.cube][t]);
-        if (r.cube != 170) EXPECT_EQ(row, r.row) << r.cube;
-        if (r.cube == 85 || r.cube == 170) EXPECT_EQ(row.size(), 12u) << r.cube;  // the checkerboards: four triangles
+        if (r.cube != 170) {
+            EXPECT_EQ(row, r.row) << r.cube;
+        }
+        if (r.cube == 85 || r.cube == 170) {  // the checkerboards: four triangles
+            EXPECT_EQ(row.size(), 12u) << r.cube;
+        }
     }
 }
 

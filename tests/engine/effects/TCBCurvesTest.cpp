@@ -131,8 +131,12 @@ TEST(TCBCurveFieldTest, CountsThatBuildNothingOrSampleOnce)
         if (std::string(c.name) == "an unknown mode") p.mode = 4;
         field->Update();
         ASSERT_EQ(field->Curves().GetCurves().size(), c.built);
-        if (c.built) EXPECT_EQ(field->Curves().GetSamples()[0].size(), c.sampled);
-        if (c.sampled == 1) EXPECT_EQ(field->Curves().GetSamples()[0][0], field->Curves().GetCurves()[0].GetPosition(0));
+        if (c.built) {
+            EXPECT_EQ(field->Curves().GetSamples()[0].size(), c.sampled);
+        }
+        if (c.sampled == 1) {
+            EXPECT_EQ(field->Curves().GetSamples()[0][0], field->Curves().GetCurves()[0].GetPosition(0));
+        }
         EXPECT_TRUE(field->Draw());
     }
 }
