@@ -398,18 +398,21 @@ case $CASE in
   effects)
     # The scene effects play from 56 s on, two seconds each, timed from the 3D scene's start at
     # 30 s. A shot in the middle of each one's slot shows it drawn in the middle of the screen,
-    # with the corners left to the background.
+    # in place of the one before, with the corners left to the background.
     start; dialog_then Return
-    id=$(show_window); scene_start; begin=$(awk -v n="$(date +%s.%N)" 'BEGIN { print n - 30 }')
+    id=$(show_window); scene_start; begin=$(awk -v n="$(date +%s.%N)" 'BEGIN { printf "%.3f", n - 30 }')
     effects=(flares billboards metaballs trail curves morph relief spikes)
     for k in "${!effects[@]}"; do
       sleep "$(awk -v b="$begin" -v n="$(date +%s.%N)" -v k="$k" 'BEGIN { d = b + 57 + 2 * k - n; print (d > 0 ? d : 0) }')"
       import -window root "$SHOTS/effects-${effects[$k]}.png"
     done
-    for name in "${effects[@]}"; do
-      drawn "$SHOTS/effects-$name.png" 600x500+100+50 400
-      background "$SHOTS/effects-$name.png" 30 30
-      background "$SHOTS/effects-$name.png" 770 570
+    for k in "${!effects[@]}"; do
+      shot=$SHOTS/effects-${effects[$k]}.png
+      drawn "$shot" 600x500+100+50 400
+      background "$shot" 30 30
+      background "$shot" 770 570
+      # Each effect takes the place of the one before.
+      [ "$k" -gt 0 ] && moved "$SHOTS/effects-${effects[$((k - 1))]}.png" "$shot" 600x500+100+50
     done
     press "$id" Escape; wait_exit 30; expect_code 0
     ;;

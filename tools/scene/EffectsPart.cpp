@@ -2,6 +2,8 @@
 // sphere's vertices, metaballs merging, a swaying quad with its trail, a field of TCB curves
 // growing, a TCB curve morphing, a displaced relief and a sphere with spikes. Each host stands at
 // the origin for its two seconds and far above the view otherwise.
+//
+// The scene's clock is the show's: the layer starts at 56 s, so the keys are at 56 s and later.
 #include "binding/FloatDudaController.h"
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/CameraNode.h"
@@ -30,7 +32,8 @@ using Vesk::FloatRawKey;
 using Vesk::Vector3;
 using Vesk::Vector3RawKey;
 
-constexpr float kSlot = 2.0f;  // seconds per effect
+constexpr float kStart = 56.0f;  // the show's second at which the layer starts
+constexpr float kSlot = 2.0f;    // seconds per effect
 constexpr Vector3 kAway{0, 1000, 0};
 
 // A sphere as a triangle list with its normals: rings x segments quads of two triangles.
@@ -103,18 +106,19 @@ C* Once(Vesk::Object& target, std::int32_t paramId, const char* name, std::vecto
 // The node at `place` during slot `slot`, away before and after.
 void ShowIn(Vesk::Spatial& node, int slot, const char* name, const Vector3& place = {})
 {
-    const float from = kSlot * static_cast<float>(slot);
-    std::vector<Vector3RawKey> keys;
-    if (from > 0) keys.push_back(KeyAt<Vector3RawKey>(0, {kAway.x, kAway.y, kAway.z}));
+    const float from = kStart + kSlot * static_cast<float>(slot);
+    std::vector<Vector3RawKey> keys = {KeyAt<Vector3RawKey>(0, {kAway.x, kAway.y, kAway.z})};
     keys.push_back(KeyAt<Vector3RawKey>(from, {place.x, place.y, place.z}));
     keys.push_back(KeyAt<Vector3RawKey>(from + kSlot, {kAway.x, kAway.y, kAway.z}));
     Once<Vesk::Vector3DudaController>(node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, name, std::move(keys),
                                       Vesk::DudaController::KEY_HOLD);
 }
 
+// From v0 at t0 to v1 at t1, both in seconds of the layer.
 FloatDudaController* Ramp(Vesk::Object& target, std::int32_t id, const char* name, float t0, float v0, float t1, float v1)
 {
-    return Once<FloatDudaController>(target, id, name, {KeyAt<FloatRawKey>(t0, {v0}), KeyAt<FloatRawKey>(t1, {v1})});
+    return Once<FloatDudaController>(target, id, name,
+                                     {KeyAt<FloatRawKey>(kStart + t0, {v0}), KeyAt<FloatRawKey>(kStart + t1, {v1})});
 }
 
 void BuildStream(Vesk::Node& world)
@@ -129,7 +133,9 @@ void BuildStream(Vesk::Node& world)
     stream->SetName("Flare stream");
     stream->threads = 12, stream->flares = 50, stream->length = 8, stream->speed = 1.5f;
     stream->radius = 3, stream->spread = 0.25f, stream->sizeX = stream->sizeY = 0.4f;
-    Ramp(*stream, Vesk::EffectStream::PARAM_ALPHA, "Flare fade", 0, 1.0f, 1, 0.1f);
+    // Evaluated per flare at its age along its thread, from 0 to 1.
+    Once<FloatDudaController>(*stream, Vesk::EffectStream::PARAM_ALPHA, "Flare fade",
+                              {KeyAt<FloatRawKey>(0, {1.0f}), KeyAt<FloatRawKey>(1, {0.1f})});
     Once<Vesk::ColorRGBDudaController>(*stream, Vesk::EffectStream::PARAM_COLOR, "Flare colour",
                                          {KeyAt<Vesk::ColorRGBRawKey>(0, {1, 1, 0.7f}), KeyAt<Vesk::ColorRGBRawKey>(1, {1, 0.3f, 0.1f})});
     host->AttachEffectState(stream);
@@ -181,7 +187,7 @@ void BuildTrail(Vesk::Node& world)
     std::vector<Vector3RawKey> path;
     for (int k = 0; k <= 8; ++k) {
         const float a = 6.2831853f * static_cast<float>(k) / 8.0f;
-        path.push_back(KeyAt<Vector3RawKey>(6 + 0.25f * static_cast<float>(k), {2.5f * std::cos(a), 2.0f * std::sin(a), 0}));
+        path.push_back(KeyAt<Vector3RawKey>(kStart + 6 + 0.25f * static_cast<float>(k), {2.5f * std::cos(a), 2.0f * std::sin(a), 0}));
     }
     Once<Vesk::Vector3DudaController>(*host, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Comet path", path,
                                       Vesk::DudaController::KEY_SMOOTH);
