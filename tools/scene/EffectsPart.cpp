@@ -2,8 +2,7 @@
 // sphere's vertices, metaballs merging, a swaying quad with its trail, a field of TCB curves
 // growing, a TCB curve morphing, a displaced relief and a sphere with spikes. Each host stands at
 // the origin for its two seconds and far above the view otherwise.
-//
-// The scene's clock is the show's: the layer starts at 56 s, so the keys are at 56 s and later.
+
 #include "binding/FloatDudaController.h"
 #include "binding/VectorDudaControllers.h"
 #include "engine/core/CameraNode.h"
@@ -32,7 +31,7 @@ using Vesk::FloatRawKey;
 using Vesk::Vector3;
 using Vesk::Vector3RawKey;
 
-constexpr float kStart = 56.0f;  // the show's second at which the layer starts
+constexpr float kStart = 0.0f;   // the scene's clock starts with its layer
 constexpr float kSlot = 2.0f;    // seconds per effect
 constexpr Vector3 kAway{0, 1000, 0};
 
