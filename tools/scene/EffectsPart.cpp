@@ -106,7 +106,8 @@ C* Once(Vesk::Object& target, std::int32_t paramId, const char* name, std::vecto
 void ShowIn(Vesk::Spatial& node, int slot, const char* name, const Vector3& place = {})
 {
     const float from = kStart + kSlot * static_cast<float>(slot);
-    std::vector<Vector3RawKey> keys = {KeyAt<Vector3RawKey>(0, {kAway.x, kAway.y, kAway.z})};
+    std::vector<Vector3RawKey> keys;
+    if (from > 0) keys.push_back(KeyAt<Vector3RawKey>(0, {kAway.x, kAway.y, kAway.z}));
     keys.push_back(KeyAt<Vector3RawKey>(from, {place.x, place.y, place.z}));
     keys.push_back(KeyAt<Vector3RawKey>(from + kSlot, {kAway.x, kAway.y, kAway.z}));
     Once<Vesk::Vector3DudaController>(node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, name, std::move(keys),
