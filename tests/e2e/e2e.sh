@@ -164,11 +164,15 @@ scene_start() {
   sleep 28
   for _ in $(seq 200); do
     import -window root "$WORK/poll.png" 2>/dev/null &&
-      is_background "$WORK/poll.png" 30 30 && is_background "$WORK/poll.png" 770 30 && return 0
+      is_background "$WORK/poll.png" 30 30 && is_background "$WORK/poll.png" 770 30 &&
+      { SCENE_START=$(date +%s%N); return 0; }
     sleep 0.1
   done
   fail "the 3D scene did not start"
 }
+
+# before <ms>: fewer milliseconds than that have passed since the 3D scene started.
+before() { [ $(( ($(date +%s%N) - SCENE_START) / 1000000 )) -lt "$1" ]; }
 
 # moved <a> <b> <crop>: more than 1% of the crop's pixels differ between the two pictures.
 moved() {
@@ -283,12 +287,14 @@ case $CASE in
     # to 3.2 s and a sphere from 4.2 s to 5.4 s of the scene. Shots are taken from 1.5 s on until
     # one has the right and top spikes lit, and a later one the background just outside the
     # sphere on those sides, the blob's middle lit in both, so a frame rate that drops under load
-    # cannot make the shots miss the shapes.
+    # cannot make the shots miss the shapes. Shots after the scene's layer (18 s after the first
+    # scene began) would show the next scene, so they end there.
     # The arm at the right has moved after its marker meanwhile.
     start; dialog_then Return
     id=$(show_window); scene_start; sleep 11.5
     star="" sphere=""
     for n in $(seq 120); do
+      before 17500 || break
       shot=$WORK/morph-$n.png
       import -window root "$shot" 2>/dev/null || continue
       if [ -z "$star" ]; then
