@@ -64,19 +64,6 @@ bool FloatArrayKey::Load(kit_detail::ChunkBody& body, std::int32_t valueCount)
 
 // ---------------------------------------------------------------- the list
 
-TimeKey* FloatArrayKeyTrack::GetKey(std::int32_t index) const
-{
-    return index >= 0 && index < GetKeyCount() ? m_keys[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-std::unique_ptr<TimeKey> FloatArrayKeyTrack::RemoveKey(std::int32_t index)
-{
-    if (index < 0 || index >= GetKeyCount()) return nullptr;
-    std::unique_ptr<TimeKey> key = std::move(m_keys[static_cast<std::size_t>(index)]);
-    m_keys.erase(m_keys.begin() + index);
-    return key;
-}
-
 TimeKey* FloatArrayKeyTrack::AddKey()
 {
     std::unique_ptr<TimeKey> key;
@@ -85,11 +72,6 @@ TimeKey* FloatArrayKeyTrack::AddKey()
     else return nullptr;
     m_keys.push_back(std::move(key));
     return m_keys.back().get();
-}
-
-void FloatArrayKeyTrack::SortKeys()
-{
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
 }
 
 // ---------------------------------------------------------------- evaluation

@@ -3,6 +3,8 @@
 // (kind 2) or give one weight per target (kind 4), with the Hermite tangent coefficients the scene
 // exporter computed. Evaluating it blends the targets' vertex positions into a geometry.
 
+#include "engine/controllers/KeyList.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -64,7 +66,7 @@ public:
     std::size_t RecordSize(std::int32_t valueCount) const override { return 32 + 4 * static_cast<std::size_t>(valueCount); }
 };
 
-class FloatArrayKeyTrack {
+class FloatArrayKeyTrack : public KeyList<TimeKey> {
 public:
     // The two kinds that have keys; a track of another kind has none and evaluates to nothing.
     enum Kind : std::int32_t { KIND_INDEX = 2, KIND_WEIGHTS = 4 };
@@ -72,21 +74,8 @@ public:
 
     explicit FloatArrayKeyTrack(std::int32_t kind) : m_kind(kind) {}
 
-    std::int32_t GetKeyCount() const { return static_cast<std::int32_t>(m_keys.size()); }
-    // Null out of range.
-    TimeKey* GetKey(std::int32_t index) const;
-    // Takes the key out of the list and hands it to the caller; null out of range.
-    std::unique_ptr<TimeKey> RemoveKey(std::int32_t index);
     // Appends a new key of the track's kind; null for a kind without keys.
     TimeKey* AddKey();
-    void SetBeforeMode(std::int32_t mode) { m_before = mode; }
-    void SetAfterMode(std::int32_t mode) { m_after = mode; }
-    std::int32_t GetBeforeMode() const { return m_before; }
-    std::int32_t GetAfterMode() const { return m_after; }
-    // 0 without keys.
-    std::int32_t GetFirstTime() const { return m_keys.empty() ? 0 : m_keys.front()->time; }
-    std::int32_t GetLastTime() const { return m_keys.empty() ? 0 : m_keys.back()->time; }
-    void SortKeys();
     // Nothing to do: the tangent coefficients come with the keys.
     void Prepare() {}
     void SetKind(std::int32_t kind) { m_kind = kind; }
@@ -118,9 +107,6 @@ public:
     std::uint32_t Load(ChunkReaderC& reader, std::int32_t valueCount);
 
 private:
-    std::vector<std::unique_ptr<TimeKey>> m_keys;
-    std::int32_t m_before = 1;
-    std::int32_t m_after = 1;
     std::int32_t m_kind;
 };
 

@@ -36,25 +36,7 @@ float Ease(float u, float a, float b)
     return 1.0f - (k / b) * (1.0f - u) * (1.0f - u);
 }
 
-QuatKey* QuatKeyTrack::GetKey(std::int32_t index) const
-{
-    return index < 0 || index >= GetKeyCount() ? nullptr : m_keys[static_cast<std::size_t>(index)].get();
-}
-
-std::unique_ptr<QuatKey> QuatKeyTrack::RemoveKey(std::int32_t index)
-{
-    if (!GetKey(index)) return nullptr;
-    std::unique_ptr<QuatKey> key = std::move(m_keys[static_cast<std::size_t>(index)]);
-    m_keys.erase(m_keys.begin() + index);
-    return key;
-}
-
 QuatKey* QuatKeyTrack::AddKey() { return m_keys.emplace_back(std::make_unique<QuatKey>()).get(); }
-
-void QuatKeyTrack::SortKeys()
-{
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const auto& a, const auto& b) { return a->time < b->time; });
-}
 
 void QuatKeyTrack::Prepare()
 {

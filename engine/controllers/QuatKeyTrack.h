@@ -3,6 +3,7 @@
 // Kochanek-Bartels tension, continuity and bias, ease and extra spins, evaluated by plain slerp
 // (interpolation 2) or as a spherical quadrangle through per-key control quaternions.
 
+#include "engine/controllers/KeyList.h"
 #include "foundation/Quaternion.h"
 #include "foundation/Vector3.h"
 
@@ -33,7 +34,7 @@ struct QuatKey {
     std::uint32_t Save(ChunkWriterC& writer) const;
 };
 
-class QuatKeyTrack {
+class QuatKeyTrack : public KeyList<QuatKey> {
 public:
     static constexpr std::int32_t INTERPOLATION_LINEAR = 2;
     // Out-of-range modes: 0 and 1 hold the end key, 2 repeats the key span, 3 repeats it with the
@@ -42,21 +43,8 @@ public:
 
     explicit QuatKeyTrack(std::int32_t interpolation) : m_interpolation(interpolation) {}
 
-    std::int32_t GetKeyCount() const { return static_cast<std::int32_t>(m_keys.size()); }
-    // Null out of range.
-    QuatKey* GetKey(std::int32_t index) const;
-    // Takes the key out of the list and hands it to the caller; null out of range.
-    std::unique_ptr<QuatKey> RemoveKey(std::int32_t index);
     // Appends a new key; the list is sorted again only by SortKeys.
     QuatKey* AddKey();
-    void SetBeforeMode(std::int32_t mode) { m_before = mode; }
-    void SetAfterMode(std::int32_t mode) { m_after = mode; }
-    std::int32_t GetBeforeMode() const { return m_before; }
-    std::int32_t GetAfterMode() const { return m_after; }
-    // 0 without keys.
-    std::int32_t GetFirstTime() const { return m_keys.empty() ? 0 : m_keys.front()->time; }
-    std::int32_t GetLastTime() const { return m_keys.empty() ? 0 : m_keys.back()->time; }
-    void SortKeys();
     // Axis and angle of every key, then the control quaternions.
     void Prepare();
     // The identity without keys.
@@ -72,9 +60,6 @@ public:
 private:
     void ComputeControlPoints(QuatKey& cur, const QuatKey* prev, const QuatKey* next) const;
 
-    std::vector<std::unique_ptr<QuatKey>> m_keys;
-    std::int32_t m_before = MODE_HOLD;
-    std::int32_t m_after = MODE_HOLD;
     std::int32_t m_interpolation;
 };
 
