@@ -1,14 +1,18 @@
 // The engine's mesh road against raw OpenGL: N textured, lit meshes drawn by the OpenGL renderer
-// (states applied per mesh, arrays bound, the model effect's draw) and by a plain program that
-// sets the same states once and draws the same arrays with the same matrices. Both sides draw
+// (states applied per mesh, arrays bound, the model effect's draw) and by a plain program drawing
+// the same arrays with the same matrices. The plain program sets the states twice over: once a
+// frame, as a hand-written program would, and again before each mesh, selecting every texture
+// unit as the renderer's texture setter must (the driver revalidates its texture state at the
+// next draw after a unit changes, which is most of the renderer's extra time). All sides draw
 // into one context and time the same stretch of frames, cleared first and finished with glFinish;
-// scene set-up stays outside it. Prints both per frame and the ratio for N = 1, 100 and 1000.
+// scene set-up stays outside it. Prints each per frame and the ratios for N = 1, 100 and 1000.
 // Headless by default (SDL's offscreen driver).
 
 #include "engine/core/DudaRenderContext.h"
 #include "engine/core/Node.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
+#include "engine/render/GLExtensions.h"
 #include "engine/render/LightState.h"
 #include "engine/render/OpenGLCamera.h"
 #include "engine/render/TextureState.h"
@@ -90,7 +94,9 @@ Scene BuildScene(int count, Fixture::GLPictures& pictures)
         const std::uint8_t on = ((i % 8) + (i / 8)) % 2 ? 255 : 64;
         texels.insert(texels.end(), {on, on, on});
     }
-    scene.texture = pictures.Add("bench", new Fixture::GLPicture(8, 8, texels));
+    // A still picture, as the show's are: made on its first bind, then only bound.
+    const ClassKeyC still(Image::IMPORTER_CLASS_A, Image::PNG_IMPORTER_CLASS_B);
+    scene.texture = pictures.Add("bench", new Fixture::GLPicture(8, 8, texels, still));
     scene.texture->apply = Texture::AM_MODULATE;
     Pointer<TextureState> textures = new TextureState;
     textures->SetTexture(0, scene.texture.Get());
@@ -120,9 +126,15 @@ void EngineFrame(Renderer& renderer, Scene& scene)
     renderer.DrawScene(*scene.root);
 }
 
-// The same OpenGL state the engine's setters leave for these meshes, set once a frame.
-void RawStates(const Scene& scene, GLuint texture)
+// The same OpenGL state the engine's setters leave for these meshes. The other texture units are
+// switched off one by one, each selected in turn.
+void RawStates(const Scene& scene, GLuint texture, int units)
 {
+    for (int u = 1; u < units; ++u) {
+        glExtensions.glActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (units > 1) glExtensions.glActiveTextureARB(GL_TEXTURE0_ARB);
     const DirectionalLight& light = *scene.light;
     const MaterialFields& m = *scene.material;
     glEnable(GL_LIGHTING);
@@ -155,13 +167,14 @@ void RawStates(const Scene& scene, GLuint texture)
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void RawFrame(const Scene& scene, GLuint texture)
+void RawFrame(const Scene& scene, GLuint texture, int units, bool perMesh)
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    RawStates(scene, texture);
+    RawStates(scene, texture, units);
     for (const Pointer<TriMesh>& mesh : scene.meshes) {
+        if (perMesh) RawStates(scene, texture, units);
         Matrix4 world;
         mesh->BuildOffsetWorldMatrix(world);
         glPushMatrix();
@@ -204,7 +217,9 @@ int Run()
     context.SetForDrawing(nullptr, nullptr, nullptr);
     RenderContextScope scope(context);
 
-    std::printf("%6s %8s %14s %14s %7s\n", "meshes", "frames", "engine ms", "raw GL ms", "ratio");
+    const int units = renderer->textureUnitCount;
+    std::printf("%6s %8s %11s %11s %7s %15s %7s\n", "meshes", "frames", "engine ms", "raw GL ms", "ratio",
+                "raw per mesh ms", "ratio");
     for (int count : {1, 100, 1000}) {
         Fixture::GLPictures pictures;
         Scene scene = BuildScene(count, pictures);
@@ -212,12 +227,15 @@ int Run()
         GLint texture = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         const int frames = std::clamp(4000 / count, 20, 2000);
-        double engine = 1e30, raw = 1e30;
+        const GLuint name = static_cast<GLuint>(texture);
+        double engine = 1e30, raw = 1e30, perMesh = 1e30;
         for (int round = 0; round < kRounds; ++round) {
             engine = std::min(engine, TimeFrames(frames, [&] { EngineFrame(*renderer, scene); }));
-            raw = std::min(raw, TimeFrames(frames, [&] { RawFrame(scene, static_cast<GLuint>(texture)); }));
+            raw = std::min(raw, TimeFrames(frames, [&] { RawFrame(scene, name, units, false); }));
+            perMesh = std::min(perMesh, TimeFrames(frames, [&] { RawFrame(scene, name, units, true); }));
         }
-        std::printf("%6d %8d %14.4f %14.4f %7.3f\n", count, frames, engine, raw, engine / raw);
+        std::printf("%6d %8d %11.4f %11.4f %7.3f %15.4f %7.3f\n", count, frames, engine, raw, engine / raw, perMesh,
+                    engine / perMesh);
         std::fflush(stdout);
     }
     return 0;

@@ -9,14 +9,16 @@
 
 #include <cstdint>
 #include <vector>
+#include <cstdlib>
 
 namespace Vesk::Fixture {
 
-// RGB pixels, bottom row first, uploaded with nearest filtering on the first bind.
+// RGB pixels, bottom row first, uploaded with nearest filtering on the first bind. With a still
+// picture's class id the image binds it through `bind`, which reports only that first upload.
 class GLPicture : public FakePicture {
 public:
-    GLPicture(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgb)
-        : FakePicture(ClassKeyC(1, 2), width, height), m_width(width), m_height(height), m_rgb(std::move(rgb))
+    GLPicture(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgb, ClassKeyC id = ClassKeyC(1, 2))
+        : FakePicture(id, width, height), m_width(width), m_height(height), m_rgb(std::move(rgb))
     {
     }
     ~GLPicture() override
@@ -26,8 +28,10 @@ public:
     void bind_texture(GraphicsDeviceC* device, uint32_t flags) override
     {
         FakePicture::bind_texture(device, flags);
-        if (name) {
-            glBindTexture(GL_TEXTURE_2D, name);
+        if (name) {  // as the picture importer binds: only when another texture is bound
+            GLint bound = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            if (static_cast<GLuint>(bound) != name) glBindTexture(GL_TEXTURE_2D, name);
             return;
         }
         glGenTextures(1, &name);
@@ -35,6 +39,14 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_width, m_height, 0, GL_RGB, GL_UNSIGNED_BYTE, m_rgb.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+
+    uint32_t bind(GraphicsDeviceC* device, uint8_t* created) override
+    {
+        *created = name == 0;
+        if (name && std::getenv("NOBIND")) return name;
+        bind_texture(device, 0);
+        return name;
     }
 
     GLuint name = 0;
