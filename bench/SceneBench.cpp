@@ -36,7 +36,10 @@ constexpr int kRounds = 5;  // best of: a shared machine is noisy
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-// A small triangle (3 vertices, one triangle) per mesh, placed on a 40 x 25 grid.
+Vesk::Vector3 GridPlace(int i) { return {float(i % 40) - 20.0f, float(i / 40) - 12.0f, 0.0f}; }
+
+// A small triangle (3 vertices, one triangle) per mesh, placed on a 40 x 25 grid and moved 5
+// units away over its first second.
 Vesk::Pointer<Vesk::Node> MakeField()
 {
     Vesk::Pointer<Vesk::Node> world = new Vesk::Node(kMeshes + 1, 16);
@@ -55,7 +58,7 @@ Vesk::Pointer<Vesk::Node> MakeField()
         for (int k = 0; k < 3; ++k) indices->GetData()[k] = k;
         auto* mesh = new Vesk::TriMesh(3, vertices, nullptr, nullptr, nullptr, 1, indices);
         mesh->AttachEffectState(new Vesk::EffectModel);
-        const Vesk::Vector3 at(float(i % 40) - 20.0f, float(i / 40) - 12.0f, 0.0f);
+        const Vesk::Vector3 at = GridPlace(i);
         mesh->LocalTranslate() = at;
         auto* move = new Vesk::Vector3DudaController;
         move->SetFlag(1);
@@ -88,9 +91,9 @@ double PlayerMs(Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& 
     return best;
 }
 
-// The same arrays and matrices the player ends up with, drawn straight: the meshes' world
-// matrices after the scene's update at the frame's time, the camera's view and projection, and
-// each mesh's triangles through its indices, as the model effect draws them.
+// The same arrays and motion drawn straight, as a hand-written program would: each mesh moved
+// between its two keys at the frame's time, under the camera's view and projection, its
+// triangles drawn through its indices, as the model effect draws them.
 double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& timeBase)
 {
     player.render(0, &devices, &timeBase);  // the projection and view in force, as the player leaves them
@@ -105,11 +108,12 @@ double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devi
         const auto start = Clock::now();
         for (int f = 0; f < kFrames; ++f) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            for (Vesk::TriMesh* mesh : meshes) {
-                Vesk::Matrix4 model;
-                mesh->BuildOffsetWorldMatrix(model);
+            const float s = std::min(static_cast<float>(f * 10 * timeBase.get_seconds_per_tick()), 1.0f);
+            for (int i = 0; i < kMeshes; ++i) {
+                const Vesk::TriMesh* mesh = meshes[static_cast<std::size_t>(i)];
+                const Vesk::Vector3 at = GridPlace(i);
                 glLoadMatrixf(view);
-                glMultMatrixf(model.Transpose().Data());
+                glTranslatef(at.x, at.y, -5.0f * s);
                 glVertexPointer(3, GL_FLOAT, 0, mesh->GetVertices()->GetData());
                 glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, mesh->GetIndices()->GetData());
             }
@@ -126,8 +130,9 @@ void LoadBench(const char* path)
     double load = 1e30, read = 1e30;
     for (int round = 0; round < kRounds * 4; ++round) {
         auto start = Clock::now();
-        std::ifstream file(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
+        std::vector<char> bytes(static_cast<std::size_t>(file.tellg()));
+        file.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         read = std::min(read, Ms(start, Clock::now()));
         start = Clock::now();
         Vesk::VeskSceneImporter importer;

@@ -297,6 +297,7 @@ TEST_F(StreamTest, SceneFileHeader)
     EXPECT_FALSE(stream.LoadFromFile(path));
     std::filesystem::remove(path);
     EXPECT_FALSE(stream.LoadFromFile(path));
+    EXPECT_FALSE(stream.LoadFromFile(std::filesystem::temp_directory_path().string()));  // a folder
 }
 
 TEST_F(StreamTest, TraversalsVisitEveryRegisteredObjectOnce)
