@@ -12,6 +12,7 @@
 #include "engine/core/Stream.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
+#include "engine/render/VidoZADOruzovuv.h"
 #include "kit/core/DeviceSetC.h"
 #include "kit/core/FileListC.h"
 #include "kit/core/TimeBaseC.h"
@@ -93,8 +94,11 @@ double PlayerMs(Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& 
 
 // The same arrays and motion drawn straight, as a hand-written program would: each mesh moved
 // between its two keys at the frame's time, under the camera's view and projection, its
-// triangles drawn through its indices, as the model effect draws them.
-double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& timeBase)
+// triangles drawn through its indices, as the model effect draws them. With `restate`, the
+// renderer's default states go to OpenGL again before each mesh, as the player's renderer must
+// send each mesh's states: what is left over is the scene's own cost.
+double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devices, TimeBaseC& timeBase,
+             Vesk::Renderer* restate)
 {
     player.render(0, &devices, &timeBase);  // the projection and view in force, as the player leaves them
     float view[16];
@@ -112,6 +116,10 @@ double RawMs(Vesk::Node& world, Vesk::VeskPlayerEffect& player, DeviceSetC& devi
             for (int i = 0; i < kMeshes; ++i) {
                 const Vesk::TriMesh* mesh = meshes[static_cast<std::size_t>(i)];
                 const Vesk::Vector3 at = GridPlace(i);
+                if (restate) {
+                    restate->InitializeState();
+                    glMatrixMode(GL_MODELVIEW);
+                }
                 glLoadMatrixf(view);
                 glTranslatef(at.x, at.y, -5.0f * s);
                 glVertexPointer(3, GL_FLOAT, 0, mesh->GetVertices()->GetData());
@@ -180,9 +188,14 @@ int main(int argc, char** argv)
 
     const double playerMs = PlayerMs(player, devices, timeBase);
     Vesk::Node& world = *static_cast<Vesk::Node*>(scene->GetSceneRoot()->GetChild(0).Get());
-    const double rawMs = RawMs(world, player, devices, timeBase);
+    const double rawMs = RawMs(world, player, devices, timeBase, nullptr);
+    Vesk::Pointer<Vesk::OpenGLRenderer> renderer = new Vesk::VidoZADOruzovuv;
+    renderer->QueryCapabilities();
+    const double restatedMs = RawMs(world, player, devices, timeBase, renderer.Get());
     std::printf("%d meshes, %d frames: player %.3f ms/frame, raw OpenGL %.3f ms/frame, ratio %.2f (target <= 1.05)\n",
                 kMeshes, kFrames, playerMs / kFrames, rawMs / kFrames, playerMs / rawMs);
+    std::printf("  raw OpenGL sending the default states before each mesh %.3f ms/frame, ratio %.2f\n",
+                restatedMs / kFrames, playerMs / restatedMs);
     if (argc > 1) LoadBench(argv[1]);
     return 0;
 }
