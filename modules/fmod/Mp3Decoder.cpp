@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace fmod_module {
 
@@ -17,9 +16,9 @@ struct MemoryReader {
     static mpg123_ssize_t Read(void* self, void* buffer, size_t bytes)
     {
         auto* d = static_cast<Mp3Decoder*>(self);
-        const std::size_t left = d->bytes_.size() - d->readPos_;
+        const std::size_t left = d->size_ - d->readPos_;
         const std::size_t n = bytes < left ? bytes : left;
-        std::memcpy(buffer, d->bytes_.data() + d->readPos_, n);
+        std::memcpy(buffer, d->bytes_ + d->readPos_, n);
         d->readPos_ += n;
         return static_cast<mpg123_ssize_t>(n);
     }
@@ -27,7 +26,7 @@ struct MemoryReader {
     static off_t Seek(void* self, off_t offset, int whence)
     {
         auto* d = static_cast<Mp3Decoder*>(self);
-        const off_t size = static_cast<off_t>(d->bytes_.size());
+        const off_t size = static_cast<off_t>(d->size_);
         off_t base = 0;
         if (whence == SEEK_CUR)
             base = static_cast<off_t>(d->readPos_);
@@ -86,12 +85,8 @@ int Mp3Decoder::Start()
 
 int Mp3Decoder::OpenMemory(const void* data, std::size_t size)
 {
-    try {
-        const auto* p = static_cast<const unsigned char*>(data);
-        bytes_.assign(p, p + size);
-    } catch (const std::bad_alloc&) {
-        return kErrMemory;
-    }
+    bytes_ = static_cast<const unsigned char*>(data);
+    size_ = size;
     if (int err = Prepare())
         return err;
     if (mpg123_replace_reader_handle(handle_, &MemoryReader::Read, &MemoryReader::Seek, nullptr) !=

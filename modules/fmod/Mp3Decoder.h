@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 struct mpg123_handle_struct;
 
@@ -17,7 +16,9 @@ public:
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
 
-    // Both return an error code of the module's interface (0 on success).
+    // Both return an error code of the module's interface (0 on success). The memory stream reads
+    // the caller's block in place, so the block must outlive the decoder: a copy would hold the
+    // whole soundtrack twice.
     int OpenMemory(const void* data, std::size_t size);
     int OpenFile(const char* path);
 
@@ -35,7 +36,8 @@ private:
     friend struct MemoryReader;
 
     mpg123_handle_struct* handle_ = nullptr;
-    std::vector<unsigned char> bytes_; // the memory stream's own copy
+    const unsigned char* bytes_ = nullptr; // the memory stream's block, the caller's
+    std::size_t size_ = 0;
     std::size_t readPos_ = 0;
     int rate_ = 0;
     int channels_ = 0;
