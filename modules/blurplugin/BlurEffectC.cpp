@@ -1,7 +1,8 @@
-// Before any OpenGL header: the blur calls the 2.0 entry points, which the system's libGL exports.
+// Before any OpenGL header: the blur calls 2.0 entry points, which the system's libGL exports.
 #define GL_GLEXT_PROTOTYPES
 #include "modules/blurplugin/BlurEffectC.h"
 
+#include "kit/gl/GLEntryC.h"
 #include "modules/stock/SavedGlState.h"
 #include "modules/stock/StockEffectDescC.h"
 
@@ -10,53 +11,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
-// Texel centres map to pixel centres exactly (nearest sampling, clamped), so a pass moves nothing.
-const char* const kVertexShader = R"(#version 110
-void main()
-{
-    gl_TexCoord[0] = gl_MultiTexCoord0;
-    gl_Position = gl_Vertex;
-}
-)";
+// The assembly-program entry points, which the window system's lookup hands out.
+constexpr const char* kFragmentPrograms = "GL_ARB_fragment_program";
+GLProcC<void(GLsizei, GLuint*)> gen_programs{"glGenProgramsARB", kFragmentPrograms};
+GLProcC<void(GLsizei, const GLuint*)> delete_programs{"glDeleteProgramsARB", kFragmentPrograms};
+GLProcC<void(GLenum, GLuint)> bind_program{"glBindProgramARB", kFragmentPrograms};
+GLProcC<void(GLenum, GLenum, GLsizei, const void*)> program_string{"glProgramStringARB", kFragmentPrograms};
+GLProcC<void(GLenum, GLenum, GLint*)> get_program{"glGetProgramivARB", kFragmentPrograms};
+GLProcC<void(GLenum, GLuint, const GLfloat*)> local_parameter{"glProgramLocalParameter4fvARB", kFragmentPrograms};
 
-const char* const kFragmentShader = R"(#version 110
-uniform sampler2D image;
-uniform vec2 step;
-uniform float sigma;
-uniform int taps;
-void main()
+// Local parameters of the blur's programs: the frame (texel per pixel and the view's origin), the
+// pass's step, then the normalised weights, four to a parameter.
+enum : GLuint { LOCAL_FRAME = 0, LOCAL_STEP = 1, LOCAL_WEIGHTS = 2 };
+
+// A pass of `taps` texels either side, unrolled. An assembly program rather than GLSL: the GLSL
+// compiler alone would hold some 7 MB of the driver's for the process's life. Each pixel reads
+// the texel under it (its window position within the view), so texture matrix and coordinate
+// generation play no part and a pass moves nothing.
+std::string PassProgram(int taps)
 {
-    vec2 at = gl_TexCoord[0].xy;
-    vec4 sum = texture2D(image, at);
-    float total = 1.0;
-    float k = -0.5 / (sigma * sigma);
+    std::string text = "!!ARBfp1.0\n"
+                       "PARAM frame = program.local[0];\n"
+                       "PARAM step = program.local[1];\n"
+                       "TEMP base, at, sum, a, b;\n"
+                       "MAD base, fragment.position.xyxy, frame.xyxy, frame.zwzw;\n"
+                       "TEX sum, base, texture[0], 2D;\n"
+                       "MUL sum, sum, program.local[2].xxxx;\n";
     for (int i = 1; i <= taps; ++i) {
-        float w = exp(k * float(i * i));
-        vec2 offset = float(i) * step;
-        sum += w * (texture2D(image, at + offset) + texture2D(image, at - offset));
-        total += 2.0 * w;
+        const std::string n = std::to_string(i);
+        const char lane = "xyzw"[i % 4];
+        text += "MAD at, step, {" + n + ", " + n + ", 0, 0}, base;\n"
+                "TEX a, at, texture[0], 2D;\n"
+                "MAD at, step, {-" + n + ", -" + n + ", 0, 0}, base;\n"
+                "TEX b, at, texture[0], 2D;\n"
+                "ADD a, a, b;\n"
+                "MAD sum, a, program.local[" + std::to_string(LOCAL_WEIGHTS + i / 4) + "]." +
+                std::string(4, lane) + ", sum;\n";
     }
-    gl_FragColor = sum / total;
+    return text + "MOV result.color, sum;\nEND\n";
 }
-)";
 
-GLuint Compile(GLenum kind, const char* source)
+GLuint BuildProgram(int taps)
 {
-    GLuint shader = glCreateShader(kind);
-    if (!shader)
-        return 0;
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        glDeleteShader(shader);
+    GLuint program = 0;
+    gen_programs(1, &program);
+    bind_program(GL_FRAGMENT_PROGRAM_ARB, program);
+    const std::string text = PassProgram(taps);
+    program_string(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(text.size()),
+                       text.data());
+    GLint error_at = 0; // stays 0 where the driver knows no such programs
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &error_at);
+    if (error_at != -1) {
+        delete_programs(1, &program);
         return 0;
     }
-    return shader;
+    return program;
 }
 
 } // namespace
@@ -74,8 +87,9 @@ BlurEffectC::~BlurEffectC()
 
 void BlurEffectC::release_gl()
 {
-    if (m_program)
-        glDeleteProgram(m_program);
+    for (unsigned program : m_programs)
+        if (program)
+            delete_programs(1, &program);
     if (m_texture)
         glDeleteTextures(1, &m_texture);
     forget_gl();
@@ -83,54 +97,25 @@ void BlurEffectC::release_gl()
 
 void BlurEffectC::forget_gl()
 {
-    m_program = 0;
+    m_programs.fill(0);
+    m_failed.fill(false);
     m_texture = 0;
     m_texture_width = m_texture_height = 0;
-    m_failed = false;
 }
 
 void BlurEffectC::initialize(int32_t, DeviceSetC*, TimeBaseC*)
 {
     // The device has (re)started: names from an earlier context mean nothing in this one.
     forget_gl();
-    build_program();
 }
 
-bool BlurEffectC::build_program()
+unsigned BlurEffectC::program(int taps)
 {
-    if (m_program || m_failed)
-        return m_program != 0;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    GLuint program = vertex && fragment ? glCreateProgram() : 0;
-    if (program) {
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            glDeleteProgram(program);
-            program = 0;
-        }
+    if (!m_programs[taps] && !m_failed[taps]) {
+        m_programs[taps] = BuildProgram(taps);
+        m_failed[taps] = !m_programs[taps]; // drawn as nothing, not tried again every frame
     }
-    // Attached shaders go with their program.
-    if (vertex)
-        glDeleteShader(vertex);
-    if (fragment)
-        glDeleteShader(fragment);
-    if (!program) {
-        m_failed = true; // no GLSL here: the blur draws nothing rather than retrying every frame
-        return false;
-    }
-    m_program = program;
-    m_step = glGetUniformLocation(program, "step");
-    m_sigma = glGetUniformLocation(program, "sigma");
-    m_taps = glGetUniformLocation(program, "taps");
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "image"), 0);
-    glUseProgram(0);
-    return true;
+    return m_programs[taps];
 }
 
 void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
@@ -147,12 +132,20 @@ void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
     // The radius scales with the layout, so the picture looks the same at every window size.
     const float radius_px = std::fabs(radius * pixels.width / m_box.width());
     const int taps = std::min(static_cast<int>(std::ceil(radius_px)), MAX_TAPS);
-    if (taps < 1 || !build_program())
+    if (taps < 1)
         return;
 
-    GLint previous_program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous_program);
+    // A GLSL program in use would take the place of the blur's; neither binding is attribute state.
+    GLint previous_glsl = 0, previous_program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous_glsl);
+    get_program(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &previous_program);
+    const unsigned pass = program(taps);
+    if (!pass) {
+        bind_program(GL_FRAGMENT_PROGRAM_ARB, static_cast<GLuint>(previous_program));
+        return;
+    }
     SavedGlState saved;
+    glUseProgram(0);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -165,7 +158,6 @@ void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
         glDisable(state);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
     if (!m_texture)
         glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -179,24 +171,28 @@ void BlurEffectC::render(int32_t ticks, DeviceSetC* devices, TimeBaseC*)
         m_texture_height = pixels.height;
     }
 
-    glUseProgram(m_program);
-    glUniform1f(m_sigma, std::max(radius_px * 0.5f, 0.5f));
-    glUniform1i(m_taps, taps);
-    const float steps[2][2] = {{1.0f / pixels.width, 0.0f}, {0.0f, 1.0f / pixels.height}};
-    for (const auto& step : steps) {
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    bind_program(GL_FRAGMENT_PROGRAM_ARB, pass);
+    const float texel_x = 1.0f / pixels.width, texel_y = 1.0f / pixels.height;
+    const GLfloat frame[4] = {texel_x, texel_y, -pixels.x * texel_x, -pixels.y * texel_y};
+    local_parameter(GL_FRAGMENT_PROGRAM_ARB, LOCAL_FRAME, frame);
+    // The Gaussian's weights, normalised so that the taps sum to one.
+    const double sigma = std::max(radius_px * 0.5, 0.5);
+    const double k = -0.5 / (sigma * sigma);
+    float weights[(MAX_TAPS / 4 + 1) * 4] = {};
+    double total = 1.0;
+    for (int i = 1; i <= taps; ++i)
+        total += 2.0 * std::exp(k * i * i);
+    for (int i = 0; i <= taps; ++i)
+        weights[i] = static_cast<float>(std::exp(k * i * i) / total);
+    for (int i = 0; i <= taps / 4; ++i)
+        local_parameter(GL_FRAGMENT_PROGRAM_ARB, LOCAL_WEIGHTS + i, weights + 4 * i);
+    const GLfloat steps[2][4] = {{texel_x, 0.0f, 0.0f, 0.0f}, {0.0f, texel_y, 0.0f, 0.0f}};
+    for (const GLfloat* step : steps) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.x, pixels.y, pixels.width, pixels.height);
-        glUniform2f(m_step, step[0], step[1]);
-        glBegin(GL_QUADS);
-        glTexCoord2f(0, 0);
-        glVertex2f(-1, -1);
-        glTexCoord2f(1, 0);
-        glVertex2f(1, -1);
-        glTexCoord2f(1, 1);
-        glVertex2f(1, 1);
-        glTexCoord2f(0, 1);
-        glVertex2f(-1, 1);
-        glEnd();
+        local_parameter(GL_FRAGMENT_PROGRAM_ARB, LOCAL_STEP, step);
+        glRecti(-1, -1, 1, 1);
     }
-    // The program is not part of the saved attributes.
-    glUseProgram(static_cast<GLuint>(previous_program));
+    bind_program(GL_FRAGMENT_PROGRAM_ARB, static_cast<GLuint>(previous_program));
+    glUseProgram(static_cast<GLuint>(previous_glsl));
 }

@@ -4,6 +4,7 @@
 
 #include "kit/core/FloatParamC.h"
 
+#include <array>
 #include <cstdint>
 
 // Blurs what the frame holds so far within the layer's layout rectangle: a separable Gaussian, one
@@ -26,16 +27,15 @@ public:
     void render(int32_t ticks, DeviceSetC* devices, TimeBaseC* time_base) override;
 
 private:
-    bool build_program();
+    // The pass program of `taps` texels either side (built at its first use), or 0 where the
+    // driver has none.
+    unsigned program(int taps);
     void release_gl();
     // Drops the GL names without deleting them.
     void forget_gl();
 
-    unsigned m_program = 0;
-    int m_step = -1;
-    int m_sigma = -1;
-    int m_taps = -1;
-    bool m_failed = false;
+    std::array<unsigned, MAX_TAPS + 1> m_programs{};
+    std::array<bool, MAX_TAPS + 1> m_failed{};
     unsigned m_texture = 0;
     int m_texture_width = 0;
     int m_texture_height = 0;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <memory>
 
@@ -53,9 +54,13 @@ TEST_F(BlurEffect, SpreadsASharpEdgeByItsRadius)
         for (int i = 27; i < 36; ++i)
             EXPECT_GE(at(i), at(i + 1)) << c.what << " at " << i;
         // Effects drawn after it must not go through the blur's program.
-        GLint program = -1;
+        GLint program = -1, assembly = -1;
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        reinterpret_cast<PFNGLGETPROGRAMIVARBPROC>(SDL_GL_GetProcAddress("glGetProgramivARB"))(
+                GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_BINDING_ARB, &assembly);
         EXPECT_EQ(program, 0) << c.what;
+        EXPECT_EQ(assembly, 0) << c.what;
+        EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB)) << c.what;
     }
 }
 
