@@ -20,17 +20,23 @@ uint32_t ChunkReaderC::open(const char* path, const char* signature, int32_t len
     if (!std::filesystem::is_regular_file(path, error)) {
         return IO_NOT_OPEN;
     }
-    std::ifstream in(path, std::ios::binary);
+    // One read of the size the file reports, not a copy byte by byte.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         return IO_NOT_OPEN;
     }
     try {
-        m_file.assign(std::istreambuf_iterator<char>(in), {});
+        const std::streamoff size = in.tellg();
+        if (size < 0 || !in.seekg(0)) {
+            m_file.clear();
+            return IO_NOT_OPEN;
+        }
+        m_file.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(m_file.data()), size)) {
+            m_file.clear();
+            return IO_NOT_OPEN;
+        }
     } catch (const std::exception&) {  // a read error must not leave the kit as an exception
-        m_file.clear();
-        return IO_NOT_OPEN;
-    }
-    if (in.bad()) {
         m_file.clear();
         return IO_NOT_OPEN;
     }
