@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -28,15 +30,38 @@ bool MakeFolders(const std::string& path)
     }
 }
 
+// The state folder as a base from the environment and the tail that follows it; a null base when
+// no home is known.
+struct FolderParts {
+    const char* base = nullptr;
+    std::string_view tail;
+};
+FolderParts StateFolderParts()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); Absolute(state))
+        return {state, "/glimmerdusk"};
+    if (const char* home = std::getenv("HOME"); Absolute(home))
+        return {home, "/.local/state/glimmerdusk"};
+    return {};
+}
+
+// Whether `folder` is the state folder now, without building its name: appends ask every time.
+bool IsStateFolder(const std::string& folder)
+{
+    const FolderParts parts = StateFolderParts();
+    if (!parts.base)
+        return folder.empty();
+    const std::string_view base(parts.base);
+    return folder.size() == base.size() + parts.tail.size() && std::string_view(folder).starts_with(base) &&
+           std::string_view(folder).ends_with(parts.tail);
+}
+
 } // namespace
 
 std::string StateFolder()
 {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); Absolute(state))
-        return std::string(state) + "/glimmerdusk";
-    if (const char* home = std::getenv("HOME"); Absolute(home))
-        return std::string(home) + "/.local/state/glimmerdusk";
-    return {};
+    const FolderParts parts = StateFolderParts();
+    return parts.base ? std::string(parts.base).append(parts.tail) : std::string();
 }
 
 void StateFile::Close()
@@ -48,10 +73,9 @@ void StateFile::Close()
 
 bool StateFile::Append(const char* text, std::size_t size)
 {
-    std::string folder = StateFolder();
-    if (folder != folder_) {
+    if (!IsStateFolder(folder_)) {
         Close();
-        folder_ = std::move(folder);
+        folder_ = StateFolder();
         if (!folder_.empty() && MakeFolders(folder_))
             fd_ = open((folder_ + "/" + name_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
                        0600);

@@ -7,24 +7,30 @@
 #include <cstdio>
 #include <vector>
 
+// Pieces are formatted once into a buffer on the stack, which holds every call line and result the
+// stubs write; a longer piece is formatted again into one of its own length.
 void LogStubCall(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length < 0) {
-        va_end(args);
-        return;
-    }
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, args);
+    va_list again;
+    va_copy(again, args);
+    char buffer[256];
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    const char* text = buffer;
+    std::vector<char> longer;
+    if (length >= 0 && static_cast<std::size_t>(length) >= sizeof buffer) {
+        longer.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(longer.data(), longer.size(), format, again);
+        text = longer.data();
+    }
+    va_end(again);
+    if (length < 0)
+        return;
 
-    platform::DebugOutput(text.data());
+    platform::DebugOutput(text);
     // Opened once: the clock is read every frame, and each read writes two pieces.
     static platform::StateFile trail("stubs.txt");
-    trail.Append(text.data(), static_cast<std::size_t>(length));
+    trail.Append(text, static_cast<std::size_t>(length));
 }

@@ -1,4 +1,5 @@
 #include "startup/fmod/FmodStubs.h"
+#include "startup/fmod/StubTrail.h"
 
 #include "tests/modules/TempDir.h"
 #include "tests/startup/fmod/FakeFmod.h"
@@ -86,6 +87,16 @@ TEST_F(StubTrail, EachCallWritesItsLine)
     EXPECT_EQ(FSOUND_Stream_OpenFile("missing.mp3", 0x2B, 0), nullptr);
     const std::string line = Trail().substr(before.size());
     EXPECT_EQ(line.substr(line.find(" = ")), " = 0\n");
+}
+
+// Longer than any stub's piece: written whole, not cut at a buffer's end.
+TEST_F(StubTrail, LongPieceIsWrittenWhole)
+{
+    const std::string piece = std::string(1000, 'x') + "\n";
+    testing::internal::CaptureStderr();
+    LogStubCall("%s", piece.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), piece);
+    EXPECT_EQ(Trail(), piece);
 }
 
 TEST_F(StubTrail, AppendsToTheTrailOfEarlierRuns)
