@@ -1,13 +1,19 @@
 // The run loop's own cost per frame: the player's loop drawing K quads (one effect each) against
-// a bare SDL/OpenGL loop that clears and draws the same quads, in one process. Both sides time the
-// same stretch, from the first frame to the GPU finished after the last swap; window, context and
-// effect set-up and shutdown stay outside it. Prints both and the ratio. Headless by default
-// (SDL's offscreen driver).
+// a bare SDL/OpenGL loop that clears and draws the same quads, in one process. Both sides draw in
+// the device's own window and context (one pixel format, swap interval and size), time the same
+// stretch, from the first frame to the GPU finished after the last swap, and leave window, context
+// and effect set-up and shutdown outside it. The sides run in pairs, each pair in the other order
+// from the one before; the figures are medians over the pairs, so a machine busy for a while slows
+// both sides of a pair alike. Prints the wall time and the main thread's processor time per frame,
+// the ratios and their spread: the offscreen driver's swap does not wait for the rasterizer, so the
+// wall time is the rasterizer's, and the loop's own work shows in the processor time.
+// Headless by default (SDL's offscreen driver).
 #include "kit/core/ClassDescC.h"
 #include "kit/core/CompositionC.h"
 #include "kit/core/DocumentWriterC.h"
 #include "kit/core/EffectLayerC.h"
 #include "kit/core/EffectPluginC.h"
+#include "kit/gl/DeviceWindowC.h"
 #include "kit/gl/OpenGLDeviceDesc.h"
 #include "platform/MessageBox.h"
 #include "startup/fmod/FmodBinding.h"
@@ -15,22 +21,48 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr int kQuads = 64;
-constexpr int kFrames = 2000;
-constexpr int kRounds = 9; // best of: a shared machine is noisy
+constexpr int kWarmup = 100;  // untimed frames first: the driver builds its shaders on the first ones
+constexpr int kFrames = 1000;
+constexpr int kLength = kWarmup + kFrames;
+constexpr int kPairs = 41;
 
 using Clock = std::chrono::steady_clock;
+
+// Wall and main-thread processor time at one point.
+struct Mark {
+    Clock::time_point wall;
+    timespec cpu;
+};
+Mark mark()
+{
+    Mark m{Clock::now(), {}};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &m.cpu);
+    return m;
+}
+// Milliseconds per frame from `a` to `b`.
+struct Stretch {
+    double wall, cpu;
+};
+Stretch per_frame(const Mark& a, const Mark& b)
+{
+    const double cpu = double(b.cpu.tv_sec - a.cpu.tv_sec) * 1e3 + double(b.cpu.tv_nsec - a.cpu.tv_nsec) * 1e-6;
+    return {std::chrono::duration<double, std::milli>(b.wall - a.wall).count() / kFrames, cpu / kFrames};
+}
 
 void draw_quad(int i)
 {
@@ -44,22 +76,21 @@ void draw_quad(int i)
     glEnd();
 }
 
-double raw_loop_ms()
+// The device's window and context; the frames themselves are bare SDL and OpenGL.
+Stretch raw_loop()
 {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
+    std::unique_ptr<DeviceWindowC> device(DeviceWindowC::create(DEVICE_MODE_WINDOWED, kWidth, kHeight, 0));
+    SDL_Window* window = device ? SDL_GL_GetCurrentWindow() : nullptr;
+    if (!window) {
         std::fprintf(stderr, "raw loop: %s\n", SDL_GetError());
         std::exit(1);
     }
-    SDL_GL_SetSwapInterval(1);
-    glFinish();
-    const auto start = Clock::now();
-    for (int f = 0; f < kFrames; ++f) {
+    Mark start{};
+    for (int f = 0; f < kLength; ++f) {
+        if (f == kWarmup) {
+            glFinish();
+            start = mark();
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
         glViewport(0, 0, kWidth, kHeight);
@@ -70,14 +101,11 @@ double raw_loop_ms()
         SDL_GL_SwapWindow(window);
     }
     glFinish();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return ms;
+    return per_frame(start, mark());
 }
 
-// One quad per effect, drawn with the matrices the device sets up for the frame.
+// One quad per effect, drawn with the matrices the device sets up for the frame. The quad's number
+// is the effect's name, read once: the bare loop has no names to parse.
 constexpr ClassKeyC kQuadId(0xBE4C0001, 1);
 class QuadEffect : public EffectPluginC
 {
@@ -86,7 +114,15 @@ public:
     EditableC* create_from(EditableC*) override { return nullptr; }
     ClassKeyC get_class_id() const override { return kQuadId; }
     const char* get_class_name() const override { return "Quad"; }
-    void render(int32_t, DeviceSetC*, TimeBaseC*) override { draw_quad(std::atoi(get_name())); }
+    void render(int32_t, DeviceSetC*, TimeBaseC*) override
+    {
+        if (index_ < 0)
+            index_ = std::atoi(get_name());
+        draw_quad(index_);
+    }
+
+private:
+    int index_ = -1;
 };
 class QuadDesc : public PluginClass::ClassDescC
 {
@@ -98,10 +134,10 @@ public:
     const char* get_name() const override { return "Quad"; }
 } const kQuadDesc;
 
-// A music clock that moves one millisecond, one tick here, per frame. Starting the music starts the
-// timed stretch; the read that ends the show finishes the GPU and ends it.
+// A music clock that moves one millisecond, one tick here, per frame. The read of the first timed
+// frame finishes the GPU and starts the stretch; the read that ends the show finishes it and ends it.
 int g_music_ms = 0;
-Clock::time_point g_loop_start, g_loop_end;
+Mark g_loop_start, g_loop_end;
 FSOUND_STREAM* const kStream = reinterpret_cast<FSOUND_STREAM*>(0x5EED);
 void bind_frame_clock()
 {
@@ -114,14 +150,16 @@ void bind_frame_clock()
     e.streamPlay = [](int, FSOUND_STREAM*) { return 0; };
     e.streamSetTime = [](FSOUND_STREAM*, int ms) -> fmod_api::Byte {
         g_music_ms = ms;
-        glFinish();
-        g_loop_start = Clock::now();
         return 1;
     };
     e.streamGetTime = [](FSOUND_STREAM*) {
-        if (g_music_ms == kFrames) {
+        if (g_music_ms == kWarmup) {
             glFinish();
-            g_loop_end = Clock::now();
+            g_loop_start = mark();
+        }
+        if (g_music_ms == kLength) {
+            glFinish();
+            g_loop_end = mark();
         }
         return g_music_ms++;
     };
@@ -129,19 +167,19 @@ void bind_frame_clock()
     e.setPan = [](int, int) -> fmod_api::Byte { return 1; };
 }
 
-double player_loop_ms()
+Stretch player_loop()
 {
     CompositionC composition;
     composition.set_size(kWidth, kHeight);
     composition.set_tempo(58.59375, 4, 4);  // 1000 ticks a second
-    composition.set_length(kFrames);
+    composition.set_length(kLength);
     composition.set_background({0.1f, 0.1f, 0.2f, 1.0f});
     auto* layer = new EffectLayerC;
-    layer->get_segments()->add_segment(0, kFrames);
+    layer->get_segments()->add_segment(0, kLength);
     for (int i = 0; i < kQuads; ++i) {
         auto* quad = new QuadEffect;
         quad->set_name(std::to_string(i).c_str());
-        quad->get_segments()->add_segment(0, kFrames);
+        quad->get_segments()->add_segment(0, kLength);
         layer->add_effect(quad);
     }
     composition.add_layer(layer);
@@ -165,7 +203,7 @@ double player_loop_ms()
         std::fprintf(stderr, "player loop: the show does not run\n");
         std::exit(1);
     }
-    return std::chrono::duration<double, std::milli>(g_loop_end - g_loop_start).count();
+    return per_frame(g_loop_start, g_loop_end);
 }
 
 } // namespace
@@ -181,16 +219,36 @@ int main()
     platform::SetMessageBoxObserver([](const char*, const char*) {});
     bind_frame_clock();
 
-    double raw = 1e300, loop = 1e300;
-    for (int r = 0; r < kRounds; ++r) {
-        raw = std::min(raw, raw_loop_ms());
-        loop = std::min(loop, player_loop_ms());
+    raw_loop();  // the driver compiles its shaders once, for both sides
+    std::vector<Stretch> raw, loop;
+    for (int p = 0; p < kPairs; ++p) {
+        if (p % 2 == 0) {
+            raw.push_back(raw_loop());
+            loop.push_back(player_loop());
+        } else {
+            loop.push_back(player_loop());
+            raw.push_back(raw_loop());
+        }
     }
     std::filesystem::remove_all(state);
-    const double raw_frame = raw / kFrames, loop_frame = loop / kFrames;
-    std::printf("%d frames of %d quads at %dx%d, best of %d\n", kFrames, kQuads, kWidth, kHeight, kRounds);
-    std::printf("raw SDL/OpenGL loop: %8.4f ms per frame\n", raw_frame);
-    std::printf("player's run loop:   %8.4f ms per frame\n", loop_frame);
-    std::printf("ratio loop / raw:    %8.3f\n", loop_frame / raw_frame);
+
+    std::printf("%d frames of %d quads at %dx%d, medians of %d pairs\n", kFrames, kQuads, kWidth, kHeight, kPairs);
+    const auto report = [&](const char* what, double Stretch::*field) {
+        std::vector<double> r, l, ratio;
+        for (int p = 0; p < kPairs; ++p) {
+            r.push_back(raw[p].*field);
+            l.push_back(loop[p].*field);
+            ratio.push_back(l.back() / r.back());
+        }
+        for (std::vector<double>* v : {&r, &l, &ratio})
+            std::sort(v->begin(), v->end());
+        const auto at = [](const std::vector<double>& v, int quarter) { return v[(v.size() - 1) * quarter / 4]; };
+        std::printf("%s per frame: raw SDL/OpenGL loop %.4f ms, player's run loop %.4f ms\n", what, at(r, 2),
+                    at(l, 2));
+        std::printf("  ratio loop / raw: %.3f (quartiles %.3f-%.3f, range %.3f-%.3f)\n", at(ratio, 2), at(ratio, 1),
+                    at(ratio, 3), ratio.front(), ratio.back());
+    };
+    report("wall time", &Stretch::wall);
+    report("main thread's processor time", &Stretch::cpu);
     return 0;
 }
