@@ -120,12 +120,11 @@ public:
     bool ReadString(std::string& text);
     // An element count that must fit in the bytes left at `elementSize` bytes each.
     bool ReadCount(std::int32_t& count, std::size_t elementSize);
-    // True when `count` elements of `elementSize` bytes could be stored anywhere in the stream
-    // being read: a bound for counts whose elements live in other records.
-    bool FitsInStream(std::int32_t count, std::size_t elementSize) const
-    {
-        return count >= 0 && static_cast<std::size_t>(count) <= m_size / std::max<std::size_t>(elementSize, 1);
-    }
+    // A bound for counts whose elements live in other records, so that what such a count sizes
+    // (indices built from it) stays within reason. It is fixed, not the stream's size: a record
+    // that loads must load again from the stream its object saves, which may be shorter.
+    static constexpr std::int32_t kMaxLinkedCount = 1 << 22;
+    static bool WithinLinkedCount(std::int32_t count) { return count >= 0 && count <= kMaxLinkedCount; }
     // A reference: queues the id on the link for the link pass.
     bool ReadLink(StreamLink& link);
     // Called by Object::Load: the record's own id; 0 and duplicates are rejected.

@@ -108,8 +108,8 @@ void Polyline::Load(Stream& stream, StreamLink& link)
     Geometry::Load(stream, link);
     stream.Read(m_closed);
     m_closed = m_closed ? 1 : 0;
-    // The indices follow the vertex quantity, whose vertices must be somewhere in the stream.
-    if (!stream.FitsInStream(GetVertexQuantity(), sizeof(Vector3))) stream.Fail();
+    // The indices follow the vertex quantity, whose vertices live in their own record.
+    if (!Stream::WithinLinkedCount(GetVertexQuantity())) stream.Fail();
     else BuildIndices();
     stream.Read(m_activeQuantity);
 }
@@ -158,7 +158,7 @@ void Polypoint::Load(Stream& stream, StreamLink& link)
 {
     Geometry::Load(stream, link);
     stream.Read(m_activeQuantity);
-    if (!stream.FitsInStream(GetVertexQuantity(), sizeof(Vector3))) stream.Fail();
+    if (!Stream::WithinLinkedCount(GetVertexQuantity())) stream.Fail();
     else m_indices = Identity(GetVertexQuantity());
 }
 
