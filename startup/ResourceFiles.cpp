@@ -5,7 +5,6 @@
 #include "startup/FatalError.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -41,27 +40,6 @@ bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size
     // The close flushes, so its failure is a failed write too.
     const bool closed = std::fclose(file) == 0;
     return written && closed;
-}
-
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
-{
-    // A folder opens too, and seeks to an end far past any memory: only a plain file is read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    bool read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(size));
-        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return read;
 }
 
 void ExportModule(const char* program_path, const char* name)

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 // The embedded resources by type and name, and the files the export modes write and the disk
 // modes read.
@@ -22,9 +21,6 @@ std::string ExportFolder(const char* program_path);
 // Writes all the bytes to the file, replacing it; false when any step fails or the write comes up
 // short (the caller reports it; what was written stays for the user to see).
 bool WriteWholeFile(const std::string& path, const void* bytes, std::size_t size);
-
-// Reads a whole plain file; false when it is none or cannot be opened, sized or read in full.
-bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes);
 
 // Export of one resource next to the program. They return only on success; a missing resource or
 // a failed write ends the process with "<name> failed to be exported." and code 1.

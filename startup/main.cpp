@@ -2,6 +2,7 @@
 #include "generated/BuildSettings.h"
 #include "platform/Browser.h"
 #include "platform/ModuleLoader.h"
+#include "platform/ReadWholeFile.h"
 #include "platform/Resources.h"
 #include "platform/dialog/DialogWindow.h"
 #include "startup/ClassDescriptors.h"
@@ -76,7 +77,7 @@ void LoadFmod(StartMode mode)
 void LoadShow(DemoPlayer& player, StartMode mode)
 {
     if (MediaFromDisk(mode)) {
-        if (!ReadWholeFile(kMusicFile, g_music_file))
+        if (!platform::ReadWholeFile(kMusicFile, g_music_file))
             FatalError("loading music failed.", 10);
         // A file of 0 bytes is still a block, opened from memory (and failing there), never
         // a reason to open the music by the document's name instead.

@@ -5,13 +5,12 @@
 #include "engine/core/Spatial.h"
 #include "kit/core/ChunkReaderC.h"
 #include "kit/core/ChunkWriterC.h"
+#include "platform/ReadWholeFile.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace Vesk {
 
@@ -240,14 +239,9 @@ void Stream::ParseHeaderVersion(const std::uint8_t* header, std::int32_t& major,
 
 bool Stream::LoadFromFile(const std::string& path)
 {
-    // One read of the size the file reports: far quicker than a byte-wise copy. Whatever cannot be
-    // read whole (a folder, a file cut short meanwhile) fails the load.
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    if (size < static_cast<std::streamoff>(kFileHeaderSize) || size > INT32_MAX) return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!file.seekg(0) || !file.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
+    if (bytes.size() < kFileHeaderSize || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     std::int32_t major, minor;
     ParseHeaderVersion(bytes.data(), major, minor);
     if (major < 1 || major > 9 || minor < 0 || minor > 99) return false;

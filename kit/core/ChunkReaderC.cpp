@@ -1,9 +1,8 @@
 #include "kit/core/ChunkReaderC.h"
 
+#include "platform/ReadWholeFile.h"
+
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 ChunkReaderC::ChunkReaderC(PluginRegistryC* factory) : m_factory(factory) {}
 
@@ -15,28 +14,7 @@ uint32_t ChunkReaderC::open(const char* path, const char* signature, int32_t len
     if (path == nullptr || signature == nullptr || length < 0) {
         return IO_NOT_OPEN;
     }
-    // A folder opens as a stream on Linux and only fails, by throwing, once it is read.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return IO_NOT_OPEN;
-    }
-    // One read of the size the file reports, not a copy byte by byte.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return IO_NOT_OPEN;
-    }
-    try {
-        const std::streamoff size = in.tellg();
-        if (size < 0 || !in.seekg(0)) {
-            m_file.clear();
-            return IO_NOT_OPEN;
-        }
-        m_file.resize(static_cast<size_t>(size));
-        if (!in.read(reinterpret_cast<char*>(m_file.data()), size)) {
-            m_file.clear();
-            return IO_NOT_OPEN;
-        }
-    } catch (const std::exception&) {  // a read error must not leave the kit as an exception
+    if (!platform::ReadWholeFile(path, m_file)) {
         m_file.clear();
         return IO_NOT_OPEN;
     }

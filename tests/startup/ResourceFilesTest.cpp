@@ -2,6 +2,7 @@
 
 #include "platform/ExecutablePath.h"
 #include "platform/MessageBox.h"
+#include "platform/ReadWholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,14 @@ TEST(ResourceFilesTest, WholeFileRoundTripsAndAShortWriteFails)
     const std::vector<unsigned char> bytes = {0, 1, 2, 255, 0, 7};
     ASSERT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
     std::vector<unsigned char> back;
-    ASSERT_TRUE(ReadWholeFile(path.c_str(), back));
+    ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), back));
     EXPECT_EQ(back, bytes);
 
     // A full disk takes the bytes into the buffer and refuses them at the flush.
     EXPECT_FALSE(WriteWholeFile("/dev/full", bytes.data(), bytes.size()));
     EXPECT_FALSE(WriteWholeFile(folder + "no/such/folder", bytes.data(), bytes.size()));
-    EXPECT_FALSE(ReadWholeFile((folder + "missing").c_str(), back));
-    EXPECT_FALSE(ReadWholeFile(folder.c_str(), back)); // a folder named like the file
+    EXPECT_FALSE(platform::ReadWholeFile((folder + "missing").c_str(), back));
+    EXPECT_FALSE(platform::ReadWholeFile(folder.c_str(), back)); // a folder named like the file
     std::remove(path.c_str());
     rmdir(folder.c_str());
 }
