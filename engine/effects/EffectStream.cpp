@@ -6,6 +6,7 @@
 #include "engine/effects/EffectSupport.h"
 #include "foundation/FloatToInt.h"
 #include "foundation/Random.h"
+#include "foundation/TryReserve.h"
 
 #include <GL/gl.h>
 
@@ -64,6 +65,11 @@ bool EffectStream::BuildFlares(const float modelview[16], std::vector<Flare>& ou
     const std::int64_t wrap = TruncateToInt(length * 100.0f);
     if (length == 0.0f || wrap == 0 || !GetOwner()) return false;
 
+    const std::int32_t threadCount = std::clamp(threads, 0, MAX_THREADS);
+    const std::int32_t flareCount = std::max(flares, 0);
+    const std::int64_t total = std::int64_t(threadCount) * flareCount;
+    if (total > MAX_FLARES || !TryReserve(out, static_cast<std::size_t>(total))) return false;
+
     ViewAxes axes = ViewAxesOf(modelview, false);
     const Vector3 normal = axes.normal;  // not turned by the spin
     SpinAxes(axes, angle);
@@ -80,9 +86,6 @@ bool EffectStream::BuildFlares(const float modelview[16], std::vector<Flare>& ou
     SeedRandom(static_cast<std::uint32_t>(m_seed));
     const float c = radius * 0.01f;
     const float t = m_time * timeScale + timeShift;
-    const std::int32_t threadCount = std::clamp(threads, 0, MAX_THREADS);
-    const std::int32_t flareCount = std::max(flares, 0);
-    out.reserve(static_cast<std::size_t>(threadCount) * static_cast<std::size_t>(flareCount));
     for (std::int32_t thread = 0; thread < threadCount; ++thread) {
         const Vector3 start(kBase[thread][0] * c, 0.0f, kBase[thread][1] * c);
         for (std::int32_t f = 0; f < flareCount; ++f) {

@@ -39,6 +39,9 @@ public:
     };
     // The thread pattern has this many base points; more threads are drawn as this many.
     static constexpr std::int32_t MAX_THREADS = 16;
+    // More flares than this in all threads together are not built, as an allocation that failed:
+    // the buffer is made again every frame.
+    static constexpr std::int64_t MAX_FLARES = std::int64_t(1) << 18;
 
     EffectStream();
 
@@ -46,8 +49,8 @@ public:
     std::int32_t GetEffectKind() const override { return STREAM; }
     // Controllers at the time as given; the time is kept for the draw.
     bool UpdateTime(float time) override;
-    // False, nothing drawn and no state pushed, without an owner or for a length whose hundredth
-    // parts truncate to 0.
+    // False, nothing drawn and no state pushed, without an owner, for a length whose hundredth
+    // parts truncate to 0, or for more than MAX_FLARES flares.
     bool Draw() override;
 
     using Flare = ColouredQuad;

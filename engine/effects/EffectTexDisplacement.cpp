@@ -6,6 +6,7 @@
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/TextureState.h"
 #include "foundation/FloatToInt.h"
+#include "foundation/TryReserve.h"
 
 #include <GL/gl.h>
 
@@ -72,8 +73,12 @@ bool EffectTexDisplacement::BuildCells(std::vector<ColouredQuad>& faces) const
 {
     faces.clear();
     if (columns < 1 || rows < 1) return false;
+    const std::int64_t cells = std::int64_t(columns) * rows;
+    if (cells > MAX_CELLS) return false;
     const TriMesh* host = As<TriMesh>(GetOwner());
     if (!host) return true;
+    // A raised or sunken cell has five faces, a flat one two.
+    if (!TryReserve(faces, static_cast<std::size_t>(cells) * 5)) return false;
     const Texels texels = TexelsOf(*host);
     const float cw = gridWidth / static_cast<float>(columns), ch = gridDepth / static_cast<float>(rows);
     const float us = static_cast<float>(texels.width) / static_cast<float>(columns);

@@ -30,13 +30,16 @@ public:
         PARAM_FACE_MODE
     };
     enum FaceMode : std::int32_t { FACES_ALL, FACES_NOT_SUNKEN, FACES_NOT_RAISED };
+    // A grid of more cells than this is not built, as an allocation that failed: its faces are
+    // made again every frame.
+    static constexpr std::int64_t MAX_CELLS = std::int64_t(1) << 18;
 
     EffectTexDisplacement();
 
     std::unique_ptr<StringTree> DumpFields(bool expand) override;
     std::int32_t GetEffectKind() const override { return TEX_DISPLACEMENT; }
-    // False for fewer than one column or row; true, nothing drawn, without a host mesh. Leaves
-    // texturing and colour material off.
+    // False for fewer than one column or row or more than MAX_CELLS cells; true, nothing drawn,
+    // without a host mesh. Leaves texturing and colour material off.
     bool Draw() override;
 
     // The faces of every cell, row by row; false when Draw would draw nothing.

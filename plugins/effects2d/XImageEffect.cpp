@@ -1,6 +1,7 @@
 #include "plugins/effects2d/XImageEffect.h"
 
 #include "foundation/Random.h"
+#include "foundation/TryReserve.h"
 #include "kit/core/ColorParamC.h"
 #include "kit/core/FileParamC.h"
 #include "kit/core/FloatParamC.h"
@@ -94,9 +95,13 @@ void XImageEffect::render(int32_t t, DeviceSetC* devices, TimeBaseC* time_base)
 
     // Random copies repeat in every frame of the same time.
     Vesk::SeedRandom(uint32_t(t));
-    const int32_t count = blur->GetCopyCount();
+    const int32_t count = std::min(blur->GetCopyCount(), MAX_COPIES);
     constexpr float kHuge = std::numeric_limits<float>::max();
     Vec2C lo(kHuge, kHuge), hi(-kHuge, -kHuge);
+    if (!Vesk::TryReserve(m_copies, size_t(count))) {
+        m_box = {lo, hi};
+        return;
+    }
     for (int32_t i = count - 1; i >= 0; --i) {
         XImageCopy copy;
         copy.colour = fill;

@@ -26,6 +26,9 @@ class XImageEffect : public Effect2D
 public:
     static constexpr ClassKeyC CLASS_ID{0x18DA039D, 0xA74B471F};
     enum : int32_t { BORDER = 3, BLUR = 4 };
+    // The blur copies drawn in one frame stop at this many, copies 0 to MAX_COPIES - 1: the count
+    // is a product of six document values, and each copy is evaluated and drawn every frame.
+    static constexpr int32_t MAX_COPIES = 4096;
 
     XImageEffect();
     PluginObjectC* create() override { return new XImageEffect(); }

@@ -1,5 +1,5 @@
 // Flare streams: the pattern replayed from the seed, the wrap along the thread, the per-flare
-// controllers and the guards on length and thread count.
+// controllers and the guards on length, thread and flare counts.
 
 #include "engine/effects/EffectStream.h"
 #include "engine/render/ValueStates.h"
@@ -112,6 +112,9 @@ TEST_F(OneFlare, CountsAndGuards)
         {"length 0", 2, 2, 0, false, 0},
         {"a length whose hundredths truncate to 0", 2, 2, 0.005f, false, 0},
         {"a negative length wraps too", 2, 2, -50, true, 4},
+        {"16 threads of 16384 flares: the most built", 16, 16384, 100, true, 262144},
+        {"one flare more builds none", 16, 16385, 100, false, 0},
+        {"16 x 10^8 flares build none", 16, 100000000, 100, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace Vesk {
 namespace {
@@ -85,6 +86,23 @@ TEST_F(Relief, OddColumnsRunFromMinusHalf)
     effect->columns = 0;
     std::vector<ColouredQuad> none;
     EXPECT_FALSE(effect->BuildCells(none));
+}
+
+// The faces are made again every frame, so a grid of too many cells is refused before any is.
+TEST_F(Relief, GridsOfMoreCellsThanTheLimitBuildNothing)
+{
+    effect->columns = 512, effect->rows = 512;
+    EXPECT_EQ(Faces().size(), 512u * 512u * 5u);
+    const struct {
+        std::int32_t columns, rows;
+    } refused[] = {{512, 513}, {1, 262145}, {20000, 20000}, {INT32_MAX, INT32_MAX}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        effect->columns = c.columns, effect->rows = c.rows;
+        std::vector<ColouredQuad> faces{ColouredQuad{}};
+        EXPECT_FALSE(effect->BuildCells(faces));
+        EXPECT_TRUE(faces.empty());
+    }
 }
 
 TEST_F(Relief, TexelsAreSampledAcrossTheTexture)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 
 using namespace effects2d_test;
 
@@ -102,6 +103,38 @@ TEST_F(XImageEffectTest, BlurCopiesAreStoredFromTheHighestIndexDown)
     EXPECT_EQ(copies[2].colour.r, 1.0f);       // the fill colour
     // Copy 0 is turned by -30 degrees: its bottom-left corner moves.
     ExpectNear(copies[2].points[0], {-25 * 0.8660254f - 25 * 0.5f, 25 * 0.5f - 25 * 0.8660254f}, "copy 0");
+}
+
+// Six frame counts multiply into the copies of one frame; the trail stops at its first copies.
+TEST_F(XImageEffectTest, TheCopiesOfAFrameStopAtTheLimit)
+{
+    Group<IntParamC>(XImageEffect::BLUR, BlurGroup::ENABLED)->set_val(0, 1);
+    for (const int c : {BlurGroup::TIME, BlurGroup::MOVE_X})
+        Group<IntParamC>(XImageEffect::BLUR, BlurGroup::ParamId(c, BlurGroup::HEADER))->set_val(0, 1);
+    Group<IntParamC>(XImageEffect::BLUR, BlurGroup::ParamId(BlurGroup::MOVE_X, BlurGroup::STEP_TYPE))->set_val(0, 1);
+    auto frames = [&](int channel) {
+        return Group<IntParamC>(XImageEffect::BLUR, BlurGroup::ParamId(channel, BlurGroup::FRAMES));
+    };
+    const struct {
+        int32_t time_frames, move_frames;
+        size_t copies;
+    } cases[] = {
+        {64, 64, 4096}, {4097, 1, 4096}, {64, 65, 4096}, {30000, 30000, 4096}, {32767, -2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.time_frames) + " x " + std::to_string(c.move_frames));
+        frames(BlurGroup::TIME)->set_val(0, c.time_frames);
+        frames(BlurGroup::MOVE_X)->set_val(0, c.move_frames);
+        effect.render(0, nullptr, nullptr);
+        ASSERT_EQ(effect.GetCopies().size(), c.copies);
+    }
+    // Copies 4095 down to 0 of 64 x 65, Time the high digit: copy 0 at the start of the Move X
+    // range, copy 4094 (62 x 65 + 64) 64 steps of 100 / 65 on.
+    frames(BlurGroup::TIME)->set_val(0, 64);
+    frames(BlurGroup::MOVE_X)->set_val(0, 65);
+    effect.render(0, nullptr, nullptr);
+    ExpectNear(effect.GetCopies().back().points[0], {-25 - 50, -25}, "copy 0");
+    ExpectNear(effect.GetCopies()[1].points[0], {-25 - 50 + 100.0f / 65 * 64, -25}, "copy 4094");
 }
 
 TEST_F(XImageEffectTest, EveryCopyRefusedLeavesNothingAndTheBoxInverted)
