@@ -15,6 +15,14 @@ void BuildMorph(SceneBuild& scene);
 void BuildArm(SceneBuild& scene);
 void BuildEffectsCamera(SceneBuild& scene);
 void BuildEffects(SceneBuild& scene);
+void BuildHallsCamera(SceneBuild& scene);
+void BuildHallLights(SceneBuild& scene);
+void BuildHalls(SceneBuild& scene);
+void BuildHallPieces(SceneBuild& scene);
+void BuildStageCamera(SceneBuild& scene);
+void BuildStageLights(SceneBuild& scene);
+void BuildVase(SceneBuild& scene);
+void BuildStagePieces(SceneBuild& scene);
 
 namespace {
 
@@ -45,11 +53,28 @@ const ScenePart kEffects[] = {
     {"effects", BuildEffects},
 };
 
+const ScenePart kHalls[] = {
+    {"halls camera", BuildHallsCamera},
+    {"hall lights", BuildHallLights},
+    {"halls", BuildHalls},
+    {"hall pieces", BuildHallPieces},
+};
+
+const ScenePart kStage[] = {
+    {"stage camera", BuildStageCamera},
+    {"lights", BuildLights},
+    {"stage lights", BuildStageLights},
+    {"vase", BuildVase},
+    {"stage pieces", BuildStagePieces},
+};
+
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
     {"morph.vesk", kMorph},
     {"mirror.vesk", kMirror},
     {"effects.vesk", kEffects},
+    {"halls.vesk", kHalls},
+    {"stage.vesk", kStage},
 };
 
 }  // namespace
