@@ -11,6 +11,7 @@ class CompositionC;
 class DeviceSetC;
 class FileHandleC;
 class FileListC;
+class GraphicsDeviceC;
 class TimeBaseC;
 namespace PluginClass { class ClassDescC; }
 
@@ -56,6 +57,17 @@ public:
 
     // The show (DemoPlayerRun.cpp): 0 when it ended or was left, -1 when it could not start.
     int32_t Run();
+    // Run's steps, for whoever drives the frames on a clock of its own. PrepareShow is false
+    // without a document; StartDevices opens every graphics device and initialises the effects,
+    // giving the device to draw with, or null (a device's box has been shown) when none started.
+    // DrawFrame draws the show at `ticks` and leaves the frame unpresented; EndShow releases the
+    // document and the devices.
+    bool PrepareShow();
+    GraphicsDeviceC* StartDevices();
+    void DrawFrame(GraphicsDeviceC* device, int32_t ticks);
+    void EndShow();
+    // The show's ticks at `ms` milliseconds of its clock, at the composition's tempo.
+    int32_t TicksAt(int32_t ms) const;
 
     DeviceSetC* GetDeviceSet() const { return m_device_set; }
     TimeBaseC* GetTimeBase() const { return m_time_base; }

@@ -52,19 +52,27 @@ void render_layers(CompositionC* composition, int32_t ticks, DeviceSetC* devices
 
 } // namespace
 
-int32_t DemoPlayer::Run()
+int32_t DemoPlayer::TicksAt(int32_t ms) const
+{
+    if (m_composition == nullptr)
+        return 0;
+    return to_ticks(ms, double(m_composition->get_timing_a()) * m_composition->get_bpm() * 256.0 / 60.0);
+}
+
+bool DemoPlayer::PrepareShow()
 {
     if (m_composition == nullptr || m_file_list == nullptr)
-        return -1;
-
+        return false;
     m_time_base = new (std::nothrow)
         TimeBaseC(m_composition->get_bpm(), m_composition->get_timing_a(), m_composition->get_timing_b());
     m_document_init.set_composition(m_composition);
     m_document_init.set_file_list(m_file_list);
     m_document_init.set_device_set(m_device_set);
+    return true;
+}
 
-    InitMusic();
-
+GraphicsDeviceC* DemoPlayer::StartDevices()
+{
     for (int32_t i = 0; m_device_set != nullptr && i < m_device_set->get_count(); ++i) {
         DeviceDriverC* driver = m_device_set->get(i);
         if (driver == nullptr || driver->get_class_kind() != CLASS_KIND_GRAPHICS_DEVICE)
@@ -88,29 +96,56 @@ int32_t DemoPlayer::Run()
                               m_fullscreen_height, depth, &m_document_init)) {
                 platform::ShowMessageBox("Error", "Could not initialise graphics device (init fullscreen).",
                                          platform::MessageBoxIcon::None);
-                return -1;
+                return nullptr;
             }
         } else if (!device->init(g_instance_handle, nullptr, DEVICE_CHILD_ID, DEVICE_MODE_WINDOWED, width, height,
                                  depth, &m_document_init)) {
             platform::ShowMessageBox("Error", "Could not initialise graphics device (init windowed).",
                                      platform::MessageBoxIcon::None);
-            return -1;
+            return nullptr;
         }
     }
 
     InitEffects(1);
 
     DeviceDriverC* found = m_device_set ? m_device_set->find_by_kind(CLASS_KIND_GRAPHICS_DEVICE) : nullptr;
-    auto* device = dynamic_cast<GraphicsDeviceC*>(found);
+    return dynamic_cast<GraphicsDeviceC*>(found);
+}
+
+void DemoPlayer::DrawFrame(GraphicsDeviceC* device, int32_t ticks)
+{
+    if (m_time_base != nullptr)
+        m_time_base->set_run_flag(1);
+    device->make_current();
+    device->begin_frame();
+    device->clear(CLEAR_FLAGS, m_composition->get_background(), 1.0f, 0);
+    device->push_state();
+    render_layers(m_composition, ticks, m_device_set, m_time_base);
+    device->pop_state();
+    device->end_frame();
+}
+
+void DemoPlayer::EndShow()
+{
+    ReleaseDocument();
+    delete m_device_set;
+    delete m_time_base;
+    m_device_set = nullptr;
+    m_time_base = nullptr;
+    m_document_init = DocumentInitC();
+}
+
+int32_t DemoPlayer::Run()
+{
+    if (!PrepareShow())
+        return -1;
+    InitMusic();
+    GraphicsDeviceC* device = StartDevices();
     if (device == nullptr)
         return -1;
 
     StartMusic();
     const int32_t end = m_composition->get_length();
-    const double ticks_per_second =
-        double(m_composition->get_timing_a()) * m_composition->get_bpm() * 256.0 / 60.0;
-    const RgbaC background = m_composition->get_background();
-
     DeviceMessageC msg;
     for (;;) {
         DeviceWindowC* window = device->get_window();
@@ -120,28 +155,15 @@ int32_t DemoPlayer::Run()
                 break;
             continue;
         }
-        const int32_t ticks = to_ticks(GetTime(), ticks_per_second);
+        const int32_t ticks = TicksAt(GetTime());
         if (ticks >= end)
             break;
-        if (m_time_base != nullptr)
-            m_time_base->set_run_flag(1);
-        device->make_current();
-        device->begin_frame();
-        device->clear(CLEAR_FLAGS, background, 1.0f, 0);
-        device->push_state();
-        render_layers(m_composition, ticks, m_device_set, m_time_base);
-        device->pop_state();
-        device->end_frame();
+        DrawFrame(device, ticks);
         device->present();
     }
 
     StopMusic();
-    ReleaseDocument();
-    delete m_device_set;
-    delete m_time_base;
-    m_device_set = nullptr;
-    m_time_base = nullptr;
-    m_document_init = DocumentInitC();
+    EndShow();
     ShutdownMusic();
     return 0;
 }
