@@ -1,0 +1,414 @@
+// The show's pictures, checked on frames played offscreen at exact show times (30 frames a
+// second, as a playback would draw them). Each segment's check names what that segment must show:
+// its own shapes and colours, with the previous segment's content gone. Every check is also run on
+// the frames of every other segment, where it must fail, so a late or wrong frame cannot pass.
+// The frames are written to GD_FRAME_FOLDER for a person to look at.
+#include "tests/content/FrameChecks.h"
+#include "tests/content/ShowPlayback.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace show_test {
+namespace {
+
+constexpr int kFps = 30;
+
+// Colour tests, on 0-255 channels.
+bool Warm(Rgb c) { return c.r > c.b + 40; }
+bool Cool(Rgb c) { return c.b > c.r + 40; }
+bool Red(Rgb c) { return c.r > c.g + 50 && c.r > c.b + 20; }
+bool Green(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 10; }
+bool Cyan(Rgb c) { return c.g > 150 && c.b > 150 && c.r < c.g - 40; }
+bool Yellow(Rgb c) { return c.r > 170 && c.g > 140 && c.b < 110; }
+bool Orange(Rgb c) { return c.r > 170 && c.g > 60 && c.g < 160 && c.b < 80; }
+bool Pink(Rgb c) { return c.r > 150 && c.b > 60 && c.g < c.r - 60; }
+bool Lilac(Rgb c) { return c.r > 170 && c.b > 170 && c.g < c.r - 20; }
+bool Brown(Rgb c) { return c.r > 90 && c.r > c.g + 25 && c.g > c.b + 15; }
+bool Tan(Rgb c) { return c.r > 150 && c.g > 130 && c.b > 80 && c.r > c.b + 40; }
+bool Cream(Rgb c) { return c.r > 220 && c.g > 190 && c.b > 120 && c.b < c.r - 30; }
+bool Floor(Rgb c) { return c.b > 90 && c.b > c.r + 40 && c.b > c.g + 30; }
+bool Purple(Rgb c) { return c.b > c.g + 30 && c.r > c.g + 20; }
+bool White(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 200; }
+bool NotBackground(Rgb c) { return !Background(c); }
+bool Bright(Rgb c) { return c.r + c.g + c.b > 300; }
+
+// On the plasma's line from (13, 26, 115) to (255, 166, 26), which a blur of it keeps to.
+bool PlasmaColour(Rgb c)
+{
+    const double t = (c.r - 13) / 242.0;
+    return t > -0.05 && t < 1.05 && std::abs(c.g - (26 + 140 * t)) < 14 && std::abs(c.b - (115 - 89 * t)) < 14;
+}
+
+// The show's frame of 640 x 480 in the corners no segment but the full-screen ones reaches.
+void Corners(const Frame& f, Verdict& v)
+{
+    v.AtLeast(f, {0, 0, 40, 30}, Background, 0.99, "background in the top left corner");
+    v.AtLeast(f, {600, 0, 40, 30}, Background, 0.99, "background in the top right corner");
+}
+
+// The plasma fills the frame with its two colours and the blends between them. The blur over
+// parts of it (a radius of 4 pixels) leaves its smooth field all but the same, so frames under the
+// blur are checked as the plasma.
+void Plasma(const Frame& f, Verdict& v)
+{
+    v.AtLeast(f, kWhole, PlasmaColour, 0.98, "the plasma's colours over the whole frame");
+    v.AtLeast(f, kWhole, [](Rgb c) { return PlasmaColour(c) && c.r < 80; }, 0.08, "its blue");
+    v.AtLeast(f, kWhole, [](Rgb c) { return PlasmaColour(c) && c.r > 190; }, 0.08, "its orange");
+}
+
+// The 3D scene: a turning textured box in the middle, a red box at the left, a green one at the
+// right, with the banner above and the tube below.
+void Boxes(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {290, 230, 50, 50}, Lit, 0.95, "the turning box in the middle");
+    v.AtLeast(f, {290, 230, 50, 50}, Warm, 0.1, "its warm tiles");
+    v.AtLeast(f, {290, 230, 50, 50}, Cool, 0.1, "its cool tiles");
+    v.AtLeast(f, {60, 235, 80, 70}, Red, 0.2, "the red box at the left");
+    v.AtLeast(f, {435, 255, 90, 60}, Green, 0.08, "the green box at the right");
+}
+
+// The banner of two Bezier patches: lit and tiled along its waves, the background above and below.
+void Banner(const Frame& f, Verdict& v)
+{
+    for (const int x : {200, 280, 400})
+        v.AtLeast(f, {x, 98, 30, 20}, NotBackground, 0.95, "the banner");
+    v.AtLeast(f, {200, 98, 230, 20}, Orange, 0.08, "its golden tiles");
+    v.AtLeast(f, {200, 98, 230, 20}, [](Rgb c) { return c.g > c.r + 10; }, 0.08, "its green tiles");
+    v.AtLeast(f, {150, 30, 340, 30}, Background, 0.99, "the background above it");
+    v.AtLeast(f, {150, 155, 340, 15}, Background, 0.9, "the background below it");
+}
+
+// The skinned tube's mean row in a column of the lower part, from its bluish lit pixels.
+int TubeRow(const Frame& f, int x)
+{
+    long sum = 0, n = 0;
+    for (int y = 300; y < f.height; ++y) {
+        const Rgb c = f.at(x, y);
+        if (c.r + c.g + c.b > 150 && c.b > c.r + 40)
+            sum += y, ++n;
+    }
+    return n ? int(sum / n) : -1;
+}
+
+// The tube's tip (at the right) well above, or well below, its held left part.
+void Tube(const Frame& f, Verdict& v, int bend)
+{
+    Corners(f, v);
+    const int left = TubeRow(f, 160), tip = TubeRow(f, 456);
+    char text[96];
+    std::snprintf(text, sizeof text, "the tube's tip bent %s: left at row %d, tip at row %d", bend < 0 ? "up" : "down",
+                  left, tip);
+    v.That(left > 0 && tip > 0 && (tip - left) * bend > 30, text);
+}
+
+void TubeUp(const Frame& f, Verdict& v) { Tube(f, v, -1); }
+void TubeDown(const Frame& f, Verdict& v) { Tube(f, v, 1); }
+
+// The morph scene: the blob at the left, the arm on its grey base at the right.
+void MorphScene(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {160, 230, 40, 40}, Lit, 0.95, "the blob's middle");
+    v.AtLeast(f, {400, 325, 30, 25}, [](Rgb c) { return Lit(c) && std::abs(c.r - c.b) < 20; }, 0.8,
+              "the arm's grey base");
+    v.AtMost(f, {0, 380, 640, 100}, NotBackground, 0.01, "nothing below the blob and the arm");
+}
+
+void Star(const Frame& f, Verdict& v)
+{
+    MorphScene(f, v);
+    v.AtLeast(f, {255, 240, 20, 16}, Lit, 0.9, "the star's right spike");
+    v.AtLeast(f, {172, 150, 16, 20}, Lit, 0.9, "its top spike");
+    v.AtLeast(f, {228, 180, 16, 16}, Background, 0.9, "the background between its spikes");
+}
+
+void Sphere(const Frame& f, Verdict& v)
+{
+    MorphScene(f, v);
+    v.AtLeast(f, {125, 240, 110, 16}, Lit, 0.95, "the sphere across");
+    v.AtLeast(f, {255, 240, 20, 16}, Background, 0.95, "the background where the star's right spike was");
+    v.AtLeast(f, {172, 150, 16, 20}, Background, 0.95, "the background where its top spike was");
+}
+
+// The orange crystal over a blue floor that mirrors it, a studded panel behind.
+void Mirror(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {280, 200, 35, 35}, Orange, 0.5, "the crystal");
+    v.AtLeast(f, {20, 340, 180, 120}, Floor, 0.95, "the floor at the left");
+    v.AtLeast(f, {440, 340, 180, 120}, Floor, 0.95, "the floor at the right");
+    v.AtLeast(f, {288, 432, 28, 24}, [](Rgb c) { return c.r > c.b + 10; }, 0.3, "the crystal's image in the floor");
+    v.AtLeast(f, {130, 100, 120, 150}, Tan, 0.4, "the panel");
+    v.That(Edges(f, {130, 100, 120, 150}, 30) > 0.05, "the panel's studs");
+}
+
+// The scene effects, each alone in the middle of the frame.
+void Effect(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {0, 460, 640, 20}, Background, 0.99, "the background along the bottom");
+    v.AtLeast(f, {0, 0, 110, 480}, Background, 0.99, "the background along the left");
+    v.AtLeast(f, {530, 0, 110, 480}, Background, 0.99, "the background along the right");
+}
+
+void Flares(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {270, 200, 100, 160}, Bright, 0.2, "the rising flares");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && c.b > c.r; }, 0.001, "nothing bluish");
+    v.AtMost(f, {0, 0, 220, 480}, NotBackground, 0.01, "nothing at the left");
+    v.AtMost(f, {420, 0, 220, 480}, NotBackground, 0.01, "nothing at the right");
+}
+
+void Billboards(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {220, 140, 200, 200}, Cyan, 0.12, "the billboards around the sphere");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Cyan(c) && !White(c); }, 0.01, "no other colour");
+}
+
+void Metaballs(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {295, 200, 40, 25}, Pink, 0.8, "the metaballs in the middle");
+    v.AtMost(f, kWhole, Pink, 0.1, "nothing pink beyond them");
+}
+
+void Trail(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.That(Share(f, kWhole, Yellow) * 640 * 480 > 300, "the comet and its trail");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Yellow(c) && !Orange(c); }, 0.002, "no other colour");
+}
+
+void Curves(const Frame& f, Verdict& v)
+{
+    for (const Rect quarter : {Rect{140, 100, 180, 140}, Rect{320, 100, 180, 140}, Rect{140, 240, 180, 140},
+                               Rect{320, 240, 180, 140}})
+        v.AtLeast(f, quarter, Green, 0.03, "the curve field");
+    v.AtMost(f, kWhole, Yellow, 0.0005, "no yellow");
+}
+
+void CurveMorph(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.That(Share(f, kWhole, Lilac) * 640 * 480 > 800, "the morphing curve");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Lilac(c); }, 0.003, "no other colour");
+}
+
+void Relief(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {260, 200, 120, 50}, Brown, 0.9, "the relief in the middle");
+    v.AtMost(f, {0, 0, 640, 120}, NotBackground, 0.01, "nothing above it");
+}
+
+void Spikes(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {300, 220, 40, 40}, [](Rgb c) { return c.b > c.r + 30 && Lit(c); }, 0.8, "the spiky sphere");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && Warm(c); }, 0.001, "nothing warm");
+}
+
+// The 2D effects, over the whole layout.
+void RotoSphere(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {220, 140, 200, 200}, Green, 0.1, "the sphere's green rings");
+    v.AtLeast(f, {220, 140, 200, 200}, [](Rgb c) { return c.r > 200 && c.g < 80 && c.b > 60; }, 0.05,
+              "its pink rings");
+    // A sphere: the corners of the square around it stay dark.
+    for (const Rect corner : {Rect{130, 50, 40, 40}, Rect{470, 50, 40, 40}, Rect{130, 390, 40, 40}})
+        v.AtLeast(f, corner, Background, 0.95, "the background beside the sphere");
+}
+
+void RotoBox(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {220, 140, 200, 200}, [](Rgb c) { return c.b > c.r + 60; }, 0.2, "the box's blue tiles");
+    v.AtLeast(f, {220, 140, 200, 200}, [](Rgb c) { return c.r > c.b + 60; }, 0.2, "its orange tiles");
+    v.AtLeast(f, kWhole, Cream, 0.02, "its cream edges");
+    v.AtMost(f, kWhole, Green, 0.002, "no green");
+}
+
+void DIrido(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtLeast(f, {220, 140, 200, 200}, Purple, 0.4, "the sunset's purples");
+    v.AtLeast(f, {220, 140, 200, 200}, Bright, 0.02, "its sun");
+    v.AtLeast(f, kWhole, Cream, 0.02, "the layers' borders");
+    v.AtMost(f, kWhole, Green, 0.002, "no green");
+    v.AtMost(f, kWhole, [](Rgb c) { return c.b > c.r + 60; }, 0.01, "no blue tiles");
+}
+
+using Check = void (*)(const Frame&, Verdict&);
+
+struct Shot {
+    const char* segment;
+    const char* what;
+    int32_t ms;
+    Check check;
+};
+
+// Segment x show time: what each segment must show, in show order. The first shot of each
+// segment comes early in it, so that what the segment before left on screen is seen there.
+const Shot kShots[] = {
+    {"plasma", "plasma", 0, Plasma},
+    {"plasma", "plasma", 3000, Plasma},
+    {"plasma", "plasma", 6500, Plasma},
+    {"plasma", "plasma", 9000, Plasma},
+    {"plasma", "plasma", 12500, Plasma},
+    {"plasma", "plasma", 18500, Plasma},
+    {"plasma", "plasma", 27000, Plasma},
+    {"scene", "boxes", 30500, Boxes},
+    {"scene", "banner", 31500, Banner},
+    {"scene", "tube bent up", 31500, TubeUp},
+    {"scene", "tube bent down", 33000, TubeDown},
+    {"morph", "blob and arm", 40500, MorphScene},
+    {"morph", "star", 42500, Star},
+    {"morph", "sphere", 44800, Sphere},
+    {"mirror", "mirror", 48500, Mirror},
+    {"mirror", "mirror", 52000, Mirror},
+    {"flares", "flares", 56500, Flares},
+    {"flares", "flares", 57000, Flares},
+    {"billboards", "billboards", 58500, Billboards},
+    {"metaballs", "metaballs", 60500, Metaballs},
+    {"trail", "trail", 62500, Trail},
+    {"trail", "trail", 63000, Trail},
+    {"curves", "curve field", 65000, Curves},
+    {"curve morph", "curve morph", 66500, CurveMorph},
+    {"relief", "relief", 68500, Relief},
+    {"relief", "relief", 69500, Relief},
+    {"spikes", "spikes", 70500, Spikes},
+    {"RotoSphere", "RotoSphere", 72500, RotoSphere},
+    {"RotoSphere", "RotoSphere", 74000, RotoSphere},
+    {"RotoBox", "RotoBox", 76500, RotoBox},
+    {"RotoBox", "RotoBox", 78000, RotoBox},
+    {"D-Irido", "D-Irido", 80500, DIrido},
+    {"D-Irido", "D-Irido", 82000, DIrido},
+};
+
+// Where each segment animates: two frames half a second apart differ there.
+struct Motion {
+    const char* segment;
+    int32_t ms;
+    Rect where;
+    double share;
+};
+
+const Motion kMotions[] = {
+    {"plasma", 3000, kWhole, 0.5},
+        {"scene", 35000, {200, 150, 240, 240}, 0.3},
+    {"morph", 43500, {60, 130, 240, 240}, 0.1},
+    {"mirror", 52000, {280, 160, 80, 150}, 0.1},
+    {"flares", 57000, {220, 80, 200, 320}, 0.1},
+    {"billboards", 59000, {220, 140, 200, 200}, 0.05},
+    {"metaballs", 61000, {200, 160, 240, 160}, 0.1},
+    {"trail", 63000, {160, 120, 320, 240}, 0.005},
+    {"curves", 65000, {140, 100, 360, 280}, 0.02},
+    {"curve morph", 66500, {140, 100, 360, 280}, 0.005},
+    {"relief", 68500, {200, 180, 240, 200}, 0.05},
+    {"spikes", 70500, {260, 180, 120, 120}, 0.1},
+    {"RotoSphere", 74000, {220, 140, 200, 200}, 0.3},
+    {"RotoBox", 78000, {220, 140, 200, 200}, 0.3},
+};
+
+class ShowFrames : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<int32_t> times;
+        for (const Shot& shot : kShots)
+            times.push_back(shot.ms);
+        for (const Motion& motion : kMotions)
+            times.insert(times.end(), {motion.ms, motion.ms + 500});
+        std::vector<Frame> played;
+        s_played = PlayShow(times, kFps, played, s_error);
+        std::filesystem::create_directories(GD_FRAME_FOLDER);
+        for (Frame& frame : played) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/%07.3f.png", frame.ms / 1000.0);
+            WritePng(frame, GD_FRAME_FOLDER + std::string(name));
+            s_frames[frame.ms] = std::move(frame);
+        }
+    }
+    static void TearDownTestSuite() { s_frames.clear(); }
+
+    void SetUp() override { ASSERT_TRUE(s_played) << s_error; }
+
+    static const Frame& At(int32_t ms) { return s_frames.at(ms); }
+
+    static inline bool s_played = false;
+    static inline std::string s_error;
+    static inline std::map<int32_t, Frame> s_frames;
+};
+
+TEST_F(ShowFrames, EachShotShowsItsSegment)
+{
+    for (const Shot& shot : kShots) {
+        Verdict v;
+        shot.check(At(shot.ms), v);
+        EXPECT_TRUE(v.Passed()) << shot.what << " at " << shot.ms << " ms:\n" << v.Failures();
+    }
+}
+
+// Every check against every shot: it passes on its own segment's frames only. Printed as the
+// table of checks x shots ('+' passes, '.' fails as it must, '!' passes where it must not).
+TEST_F(ShowFrames, EachCheckFailsOnTheOtherSegmentsFrames)
+{
+    std::vector<const Shot*> checks;
+    for (const Shot& shot : kShots)
+        if (std::none_of(checks.begin(), checks.end(), [&](const Shot* c) { return c->check == shot.check; }))
+            checks.push_back(&shot);
+    std::string table;
+    for (const Shot* check : checks) {
+        char head[40];
+        std::snprintf(head, sizeof head, "%-16s", check->what);
+        table += head;
+        for (const Shot& shot : kShots) {
+            Verdict v;
+            check->check(At(shot.ms), v);
+            const bool own = std::string(shot.segment) == check->segment;
+            table += v.Passed() ? (own ? '+' : '!') : (own ? '-' : '.');
+            EXPECT_TRUE(own || !v.Passed()) << check->what << " passes on " << shot.what << " at " << shot.ms << " ms";
+        }
+        table += '\n';
+    }
+    std::printf("%s", table.c_str());
+}
+
+TEST_F(ShowFrames, EachSegmentAnimates)
+{
+    for (const Motion& m : kMotions) {
+        const double changed = Changed(At(m.ms), At(m.ms + 500), m.where, 8);
+        EXPECT_GE(changed, m.share) << m.segment << " between " << m.ms << " and " << m.ms + 500 << " ms";
+    }
+}
+
+// Checked before anything is drawn, so these cost no playing.
+TEST(ShowPlayback, RefusesTimesOutsideTheShowAndRatesBelowOne)
+{
+    const struct {
+        std::vector<int32_t> times;
+        int fps;
+    } cases[] = {{{-1}, kFps}, {{1000, 3600000}, kFps}, {{1000}, 0}};
+    for (const auto& c : cases) {
+        std::vector<Frame> frames;
+        std::string error;
+        EXPECT_FALSE(PlayShow(c.times, c.fps, frames, error)) << c.times.back() << " ms at " << c.fps;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(frames.empty());
+    }
+}
+
+} // namespace
+} // namespace show_test
