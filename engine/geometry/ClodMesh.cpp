@@ -17,13 +17,34 @@ ClodMesh::ClodMesh(std::int32_t vertexQuantity, SmartVector3fDataContainer* vert
               new SmartVector2fDataContainer, new SmartVector2fDataContainer, new SmartVector2fDataContainer),
       m_records(std::move(records))
 {
-    if (m_records.empty()) {
-        LodCollapseRecord full;
-        full.vertexQuantity = vertexQuantity;
-        full.triangleQuantity = triangleQuantity;
-        m_records.push_back(std::move(full));
-    }
+    if (m_records.empty()) BuildRecords(vertexQuantity, triangleQuantity);
     UpdateModelBound();
+}
+
+namespace {
+
+// The container's storage when it holds the vertex quantity; null when empty; `fits` false when
+// it holds some entries but too few.
+template <class Container>
+auto StorageOf(Container* container, std::int64_t quantity, bool& fits) -> decltype(container->GetData())
+{
+    if (!container || container->IsEmpty()) return nullptr;
+    if (container->GetQuantity() < quantity) fits = false;
+    return container->GetData();
+}
+
+}  // namespace
+
+void ClodMesh::BuildRecords(std::int32_t vertexQuantity, std::int32_t triangleQuantity)
+{
+    bool fits = true;
+    Vector3* vertices = StorageOf(GetVertices(), vertexQuantity, fits);
+    Vector3* normals = StorageOf(GetNormalContainer(), vertexQuantity, fits);
+    ColorRGB* colors = StorageOf(GetColorContainer(), vertexQuantity, fits);
+    Vector2* uv0 = StorageOf(GetTextures(0), vertexQuantity, fits);
+    std::int32_t* indices = StorageOf(GetIndices(), 3 * std::int64_t{std::max(triangleQuantity, 0)}, fits);
+    if (!fits || !vertices) vertices = nullptr;
+    m_records = ClodBuilder(triangleQuantity, vertexQuantity, vertices, normals, colors, uv0, indices).TakeRecords();
 }
 
 bool ClodMesh::WriteIndices(const LodCollapseRecord& record, std::int32_t vertex)

@@ -5,19 +5,11 @@
 // it. Each draw walks from the current record to the target record.
 
 #include "engine/geometry/TriMesh.h"
+#include "foundation/ClodBuilder.h"
 
 #include <vector>
 
 namespace Vesk {
-
-struct LodCollapseRecord {
-    std::int32_t keep = -1;
-    std::int32_t throwAway = -1;
-    std::int32_t vertexQuantity = 0;
-    std::int32_t triangleQuantity = 0;
-    // Positions in the mesh's index array whose value changes from the thrown to the kept vertex.
-    std::vector<std::int32_t> indices;
-};
 
 class ClodMesh : public TriMesh {
 public:
@@ -25,11 +17,12 @@ public:
     const TypeRecord& GetType() const override { return TYPE; }
 
     ClodMesh() = default;
-    // Records made elsewhere, over arrays already in collapse order. Without records the mesh has
-    // record 0 alone: the full mesh.
+    // Given records are taken over, the arrays being in their collapse order already. Without
+    // records the builder makes them and reorders the arrays in place; a mesh it cannot read, or
+    // whose attribute containers hold fewer entries than the vertex quantity, keeps record 0 alone.
     ClodMesh(std::int32_t vertexQuantity, SmartVector3fDataContainer* vertices, SmartVector3fDataContainer* normals,
              SmartColorRGBDataContainer* colors, SmartVector2fDataContainer* uv0, std::int32_t triangleQuantity,
-             SmartIntDataContainer* indices, std::vector<LodCollapseRecord> records);
+             SmartIntDataContainer* indices, std::vector<LodCollapseRecord> records = {});
 
     void Load(Stream& stream, StreamLink& link) override;
     void Save(Stream& stream) const override;
@@ -55,6 +48,7 @@ protected:
     ~ClodMesh() override = default;
 
 private:
+    void BuildRecords(std::int32_t vertexQuantity, std::int32_t triangleQuantity);
     // Writes `vertex` at every position of the record; false when a position is outside.
     bool WriteIndices(const LodCollapseRecord& record, std::int32_t vertex);
 

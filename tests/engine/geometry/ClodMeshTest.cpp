@@ -1,14 +1,17 @@
 // The continuous-level-of-detail mesh: collapse records applied and undone on the way to the
-// target record, and its stream record.
+// target record, records built for closed meshes, and its stream record.
 
 #include "engine/core/Stream.h"
 #include "engine/geometry/ClodMesh.h"
 #include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/render/RecordingRenderer.h"
+#include "tests/foundation/Shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace Vesk {
 namespace {
@@ -120,6 +123,99 @@ TEST(ClodMeshTest, LoadsAtTheSavedRecordAndWalksFromThere)
         Stream rejected;
         EXPECT_FALSE(Fixture::LoadBytes(rejected, damaged));
     }
+}
+
+// A closed mesh through the full constructor without records.
+Pointer<ClodMesh> MakeClosed(const Shapes::Shape& shape)
+{
+    auto* vertices = new SmartVector3fDataContainer(shape.VertexQuantity());
+    std::copy(shape.vertices.begin(), shape.vertices.end(), vertices->GetData());
+    auto* normals = new SmartVector3fDataContainer(shape.VertexQuantity());
+    std::copy(shape.vertices.begin(), shape.vertices.end(), normals->GetData());
+    auto* indices = new SmartIntDataContainer(static_cast<std::int32_t>(shape.indices.size()));
+    std::copy(shape.indices.begin(), shape.indices.end(), indices->GetData());
+    return new ClodMesh(shape.VertexQuantity(), vertices, normals, nullptr, nullptr, shape.TriangleQuantity(), indices);
+}
+
+// The live triangles name only live vertices, never one vertex twice, and still close up: each
+// edge, in each direction, belongs to exactly one triangle.
+void ExpectClosedLevel(const ClodMesh& mesh)
+{
+    const SmartIntDataContainer& index = *mesh.GetIndices();
+    std::map<std::pair<std::int32_t, std::int32_t>, int> directed;
+    for (std::int32_t t = 0; t < mesh.GetTriangleQuantity(); ++t) {
+        const std::int32_t v[3] = {index[3 * t], index[3 * t + 1], index[3 * t + 2]};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_GE(v[i], 0);
+            ASSERT_LT(v[i], mesh.GetVertexQuantity()) << "triangle " << t;
+            ASSERT_NE(v[i], v[(i + 1) % 3]) << "triangle " << t;
+            ++directed[{v[i], v[(i + 1) % 3]}];
+        }
+    }
+    for (const auto& [edge, count] : directed) {
+        EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+        EXPECT_TRUE(directed.count({edge.second, edge.first})) << edge.first << "-" << edge.second << " is open";
+    }
+}
+
+TEST(ClodMeshTest, ClosedMeshesCollapseAndComeBackExactly)
+{
+    struct Case {
+        const char* what;
+        Shapes::Shape shape;
+    };
+    const Case cases[] = {{"box", Shapes::Box(3)}, {"sphere", Shapes::Sphere(8, 12)}, {"torus", Shapes::Torus(12, 6)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pointer<ClodMesh> mesh = MakeClosed(c.shape);
+        const std::int32_t last = mesh->GetRecordQuantity() - 1;
+        ASSERT_GT(last, c.shape.VertexQuantity() / 2);
+        const Indices full = IndicesOf(*mesh);
+        EXPECT_EQ(mesh->GetCurrentRecord(), 0);
+        EXPECT_EQ(mesh->GetVertexQuantity(), c.shape.VertexQuantity());
+        EXPECT_EQ(mesh->GetTriangleQuantity(), c.shape.TriangleQuantity());
+        for (std::int32_t i = 0; i < mesh->GetVertexQuantity(); ++i)
+            ASSERT_EQ((*mesh->GetNormalContainer())[i], (*mesh->GetVertices())[i]);  // moved together
+
+        mesh->SetTargetRecord(last);
+        mesh->SelectLevelOfDetail();
+        const Indices coarsest = IndicesOf(*mesh);
+        for (std::int32_t k = last; k >= 0; --k) {
+            mesh->SetTargetRecord(k);
+            mesh->SelectLevelOfDetail();
+            ASSERT_EQ(mesh->GetCurrentRecord(), k);
+            ASSERT_EQ(mesh->GetVertexQuantity(), mesh->GetRecord(k).vertexQuantity);
+            ASSERT_NO_FATAL_FAILURE(ExpectClosedLevel(*mesh)) << "down at record " << k;
+        }
+        EXPECT_EQ(IndicesOf(*mesh), full);
+        for (std::int32_t k = 1; k <= last; ++k) {
+            mesh->SetTargetRecord(k);
+            mesh->SelectLevelOfDetail();
+            ASSERT_NO_FATAL_FAILURE(ExpectClosedLevel(*mesh)) << "up at record " << k;
+        }
+        EXPECT_EQ(IndicesOf(*mesh), coarsest);
+        mesh->SetTargetRecord(0);
+        mesh->SelectLevelOfDetail();
+        EXPECT_EQ(IndicesOf(*mesh), full);
+    }
+}
+
+// The builder reads every attribute for the vertex quantity: a container that holds fewer is
+// not read past, and the mesh stays whole.
+TEST(ClodMeshTest, AShortAttributeContainerLeavesTheFullMeshAlone)
+{
+    const Shapes::Shape sphere = Shapes::Sphere(4, 6);
+    Pointer<ClodMesh> mesh = MakeClosed(sphere);
+    ASSERT_GT(mesh->GetRecordQuantity(), 1);
+    auto* vertices = new SmartVector3fDataContainer(sphere.VertexQuantity());
+    std::copy(sphere.vertices.begin(), sphere.vertices.end(), vertices->GetData());
+    auto* indices = new SmartIntDataContainer(static_cast<std::int32_t>(sphere.indices.size()));
+    std::copy(sphere.indices.begin(), sphere.indices.end(), indices->GetData());
+    Pointer<ClodMesh> shortColors =
+        new ClodMesh(sphere.VertexQuantity(), vertices, nullptr, new SmartColorRGBDataContainer(3), nullptr,
+                     sphere.TriangleQuantity(), indices);
+    EXPECT_EQ(shortColors->GetRecordQuantity(), 1);
+    EXPECT_EQ(IndicesOf(*shortColors), sphere.indices);
 }
 
 }  // namespace
