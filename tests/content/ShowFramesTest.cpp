@@ -249,6 +249,62 @@ void DIrido(const Frame& f, Verdict& v)
     v.AtMost(f, kWhole, [](Rgb c) { return c.b > c.r + 60; }, 0.01, "no blue tiles");
 }
 
+// The halls' colours: hall A's sandstone, hall B's teal, the gem's gold; the billboard's and the
+// projected picture's rings are the only strong greens and reds after the 2D pictures.
+bool Sand(Rgb c) { return c.r > 50 && c.r > c.g + 10 && c.g > c.b + 10; }
+bool Teal(Rgb c) { return c.g > c.r + 30 && c.b > c.r + 30 && c.g > 60; }
+bool Gold(Rgb c) { return c.r > 100 && c.r > c.b + 60 && c.g > c.b + 40; }
+bool Rings(Rgb c) { return Green(c) || Red(c); }
+
+// A hall fills the frame: nothing of the composition's background, as around D-Irido's layers.
+void Hall(const Frame& f, Verdict& v)
+{
+    v.AtMost(f, kWhole, Background, 0.01, "no background anywhere");
+}
+
+// Hall A: under its dim ceiling, sandstone walls, the tiled floor, the rings picture on its
+// billboard at the right and, through the doorway in the middle, hall B's cool light.
+void HallA(const Frame& f, Verdict& v)
+{
+    Hall(f, v);
+    v.AtLeast(f, {0, 0, 640, 30}, [](Rgb c) { return c.r + c.g + c.b < 150; }, 0.7, "the dim ceiling");
+    v.AtLeast(f, {200, 150, 240, 150}, Cool, 0.08, "hall B through the doorway");
+    v.AtLeast(f, kWhole, Sand, 0.25, "hall A's sandstone walls");
+    v.AtLeast(f, {0, 420, 640, 60}, Floor, 0.05, "the floor's blue tiles");
+    v.AtLeast(f, {320, 0, 320, 480}, Rings, 0.06, "the billboard's rings at the right");
+}
+
+// Hall B: teal walls, the gold gem at the right, hall A's sandstone left behind.
+void HallB(const Frame& f, Verdict& v)
+{
+    Hall(f, v);
+    v.AtLeast(f, kWhole, Teal, 0.3, "hall B's teal walls");
+    v.AtLeast(f, {400, 100, 240, 300}, Gold, 0.05, "the gem at the right");
+    v.AtMost(f, kWhole, Sand, 0.1, "little of hall A's sandstone");
+}
+
+// Hall C: rose walls round the switch's cream lamp; neither its red nor its blue lamp is drawn.
+void HallC(const Frame& f, Verdict& v)
+{
+    Hall(f, v);
+    v.AtLeast(f, kWhole, Purple, 0.3, "hall C's rose walls");
+    v.AtLeast(f, {220, 140, 200, 200}, Cream, 0.08, "the lit lamp in the middle");
+    v.AtMost(f, {220, 140, 200, 200}, Red, 0.01, "no red lamp");
+    v.AtMost(f, kWhole, Teal, 0.02, "hall B's teal left behind");
+}
+
+// The stage: the blue vase in the middle under its gold lid, the projected rings on the backdrop
+// above, the spot's pool on the floor, the wire globe; no tiled hall floor.
+void Stage(const Frame& f, Verdict& v)
+{
+    v.AtLeast(f, {280, 150, 80, 300}, Cool, 0.25, "the blue vase in the middle");
+    v.AtLeast(f, {260, 40, 120, 300}, Gold, 0.02, "its gold lid");
+    v.AtLeast(f, {0, 0, 640, 150}, Rings, 0.15, "the projected rings on the backdrop");
+    v.AtLeast(f, {0, 300, 640, 180}, Bright, 0.1, "the spot's pool on the floor");
+    v.AtLeast(f, kWhole, Cyan, 0.003, "the wire globe");
+    v.AtMost(f, {0, 420, 640, 60}, Floor, 0.01, "no tiled floor of the halls");
+}
+
 using Check = void (*)(const Frame&, Verdict&);
 
 struct Shot {
@@ -294,6 +350,13 @@ const Shot kShots[] = {
     {"RotoBox", "RotoBox", 78000, RotoBox},
     {"D-Irido", "D-Irido", 80500, DIrido},
     {"D-Irido", "D-Irido", 82000, DIrido},
+    {"halls", "hall A", 84500, HallA},
+    {"halls", "hall A", 85000, HallA},
+    {"halls", "hall B", 89000, HallB},
+    {"halls", "hall C", 91500, HallC},
+    {"stage", "stage", 92500, Stage},
+    {"stage", "stage", 96000, Stage},
+    {"stage", "stage", 99500, Stage},
 };
 
 // Where each segment animates: two frames half a second apart differ there.
@@ -319,6 +382,8 @@ const Motion kMotions[] = {
     {"spikes", 70500, {260, 180, 120, 120}, 0.1},
     {"RotoSphere", 74000, {220, 140, 200, 200}, 0.3},
     {"RotoBox", 78000, {220, 140, 200, 200}, 0.3},
+    {"halls", 86000, kWhole, 0.3},
+    {"stage", 96000, kWhole, 0.2},
 };
 
 class ShowFrames : public ::testing::Test
