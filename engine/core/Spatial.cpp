@@ -12,6 +12,7 @@
 #include "foundation/AffineDecomposition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace Vesk {
@@ -228,10 +229,24 @@ void Spatial::SetWorldMatrix(const Matrix4& world)
 {
     m_world = world;
     m_worldPartsCurrent = 0;
+    m_worldFrameCurrent = 0;
+}
+
+void Spatial::SetWorldFrame(const Matrix3& rotate, const Vector3& translate, float scale)
+{
+    m_worldRotate = rotate;
+    m_worldTranslate = translate;
+    m_worldScale = scale;
+    m_worldFrameCurrent = 1;
+}
+
+void Spatial::DeriveWorldFrame() const
+{
     UpdateWorldParts();
     m_worldTranslate = m_partTranslation;
     m_worldRotate = m_partRotation;
     m_worldScale = std::max({m_partScale.x, m_partScale.y, m_partScale.z});
+    m_worldFrameCurrent = 1;
 }
 
 void Spatial::BuildOffsetWorldMatrix(Matrix4& out) const
@@ -242,7 +257,7 @@ void Spatial::BuildOffsetWorldMatrix(Matrix4& out) const
 // The decomposition is W = T F R(q) U K U^T with U = R(u). Its q turns the way the engine's
 // quaternions do, so the rotation is R(q) itself, times the sign F. The engine scales along
 // R(s^-1) K R(s), which is U K U^T for s = u^-1, that is (-u.w, u.x, u.y, u.z).
-void Spatial::UpdateWorldParts()
+void Spatial::UpdateWorldParts() const
 {
     if (m_worldPartsCurrent) return;
     AffineDecomposition parts;
@@ -252,6 +267,24 @@ void Spatial::UpdateWorldParts()
     m_partScale = {parts.k.x, parts.k.y, parts.k.z};
     m_partScaleRotation = Quaternion(-parts.u.w, parts.u.x, parts.u.y, parts.u.z);
     m_worldPartsCurrent = 1;
+}
+
+// For W = T s Q with Q orthogonal (a turn, perhaps mirrored), the decomposition gives the frame
+// (Q, T, s), and s (Q c) + t is W c: its columns are then orthogonal and of one length, s. The
+// tolerance takes the rounding of composed turns; any other matrix, or a frame that is current
+// already (derived, or written by a kind), goes through the frame itself.
+BoundingSphere Spatial::WorldBoundOf(const BoundingSphere& model) const
+{
+    if (!m_worldFrameCurrent) {
+        const auto& w = m_world.m;
+        const auto dot = [&w](int a, int b) { return w[0][a] * w[0][b] + w[1][a] * w[1][b] + w[2][a] * w[2][b]; };
+        const float l0 = dot(0, 0), l1 = dot(1, 1), l2 = dot(2, 2);
+        const float tolerance = 1e-5f * l0;
+        if (l0 > 0.0f && std::fabs(l1 - l0) <= tolerance && std::fabs(l2 - l0) <= tolerance &&
+            std::fabs(dot(0, 1)) <= tolerance && std::fabs(dot(0, 2)) <= tolerance && std::fabs(dot(1, 2)) <= tolerance)
+            return {m_world.TransformPoint(model.center), std::sqrt(std::max({l0, l1, l2})) * model.radius};
+    }
+    return model.TransformBy(WorldRotate(), WorldTranslate(), WorldScale());
 }
 
 // The culling planes a draw deactivates hold only for its own subtree. Without a camera there is

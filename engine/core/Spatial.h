@@ -6,12 +6,14 @@
 // scale rotation s turns into place. The offset transform of the same form applies only when the
 // node itself is drawn and is not inherited by its children.
 //
-// World frame: every UpdateWorldTransform derives the world parts (UpdateWorldParts, the polar
-// decomposition of the world matrix) and from them the world rotate, translate and scale that
-// picking, level of detail, billboards, particles, skinning and the multi-pass effects read:
-// translate = the world translation, rotate = the world rotation (improper for a mirroring
-// matrix), scale = the largest stretch factor. For a uniform scale, T(translate) x scale x rotate
-// is the world matrix. Kinds that align the frame themselves (billboards, skins) write it after.
+// World frame: the world rotate, translate and scale that picking, level of detail, billboards,
+// particles, skinning and the multi-pass effects read come from the world parts (UpdateWorldParts,
+// the polar decomposition of the world matrix): translate = the world translation, rotate = the
+// world rotation (improper for a mirroring matrix), scale = the largest stretch factor. For a
+// uniform scale, T(translate) x scale x rotate is the world matrix. An update stores only the world
+// matrix; the parts and the frame are derived when first read after it, so a frame that nobody
+// reads costs nothing. Kinds that align the frame themselves (billboards, skins) write it after
+// the matrix, and what they write holds until the next update.
 
 #include "engine/core/Object.h"
 #include "foundation/BoundingSphere.h"
@@ -74,7 +76,7 @@ public:
     // Draws the effect chain, head first; the renderer calls it while it draws the node's mesh.
     virtual void DrawEffects(Renderer& renderer);
     // States, effects and controllers brought to the time, then the world matrix from the
-    // parent's (which must be current) and the world frame from it. Not the world bound.
+    // parent's (which must be current). Not the world bound.
     virtual void UpdateWorldTransform(float time);
     virtual void UpdateWorldBound() = 0;
     virtual void UpdateRenderStates(RenderStateStack& stack) = 0;
@@ -110,7 +112,10 @@ public:
     // The matrix the node itself is drawn with: the world matrix with the offset transform.
     void BuildOffsetWorldMatrix(Matrix4& out) const;
     // The polar decomposition of the world matrix, when it is not current.
-    void UpdateWorldParts();
+    void UpdateWorldParts() const;
+    // A model bound carried into the world frame. A world matrix that only turns, scales evenly and
+    // moves carries it as the frame would, without the decomposition.
+    BoundingSphere WorldBoundOf(const BoundingSphere& model) const;
 
     // The update, the draw and the other passes recurse once per level of the hierarchy: a loaded
     // scene deeper than this fails to load rather than overflow the stack at its first update.
@@ -134,13 +139,17 @@ public:
     bool IsForceCulled() const { return m_forceCull != 0; }
     void SetForceCull(bool cull) { m_forceCull = cull ? 1 : 0; }
 
-    Matrix3& WorldRotate() { return m_worldRotate; }
-    Vector3& WorldTranslate() { return m_worldTranslate; }
-    float& WorldScale() { return m_worldScale; }
-    const Matrix3& WorldRotate() const { return m_worldRotate; }
-    const Vector3& WorldTranslate() const { return m_worldTranslate; }
-    float WorldScale() const { return m_worldScale; }
+    // The world frame, derived from the world matrix when first read after an update. Writing
+    // through the references (or SetWorldFrame) replaces it until the next SetWorldMatrix.
+    Matrix3& WorldRotate() { UpdateWorldFrame(); return m_worldRotate; }
+    Vector3& WorldTranslate() { UpdateWorldFrame(); return m_worldTranslate; }
+    float& WorldScale() { UpdateWorldFrame(); return m_worldScale; }
+    const Matrix3& WorldRotate() const { UpdateWorldFrame(); return m_worldRotate; }
+    const Vector3& WorldTranslate() const { UpdateWorldFrame(); return m_worldTranslate; }
+    float WorldScale() const { UpdateWorldFrame(); return m_worldScale; }
+    void SetWorldFrame(const Matrix3& rotate, const Vector3& translate, float scale);
     const Matrix4& GetWorldMatrix() const { return m_world; }
+    // Stores the matrix; the parts and the frame follow it when next read.
     void SetWorldMatrix(const Matrix4& world);
     BoundingSphere& WorldBound() { return m_worldBound; }
     const BoundingSphere& WorldBound() const { return m_worldBound; }
@@ -148,16 +157,22 @@ public:
     // The world parts: W = T(translation) x rotation x R(s^-1) x diag(scale) x R(s), s the scale
     // rotation. The rotation carries the decomposition's sign, so a mirror recomposes too.
     bool AreWorldPartsCurrent() const { return m_worldPartsCurrent != 0; }
-    const Quaternion& GetWorldPartScaleRotation() const { return m_partScaleRotation; }
-    const Matrix3& GetWorldPartRotation() const { return m_partRotation; }
-    const Vector3& GetWorldPartTranslation() const { return m_partTranslation; }
-    const Vector3& GetWorldPartScale() const { return m_partScale; }
+    const Quaternion& GetWorldPartScaleRotation() const { UpdateWorldParts(); return m_partScaleRotation; }
+    const Matrix3& GetWorldPartRotation() const { UpdateWorldParts(); return m_partRotation; }
+    const Vector3& GetWorldPartTranslation() const { UpdateWorldParts(); return m_partTranslation; }
+    const Vector3& GetWorldPartScale() const { UpdateWorldParts(); return m_partScale; }
 
 protected:
     Spatial();
     ~Spatial() override;
 
 private:
+    void UpdateWorldFrame() const
+    {
+        if (!m_worldFrameCurrent) DeriveWorldFrame();
+    }
+    void DeriveWorldFrame() const;
+
     Spatial* m_parent = nullptr;
     // The four rotations default to all zeros, which converts to the identity.
     Quaternion m_localRotate;
@@ -169,19 +184,21 @@ private:
     Vector3 m_offsetTranslate;
     Vector3 m_offsetScale{1.0f, 1.0f, 1.0f};
     Quaternion m_offsetScaleRotation;
-    Matrix3 m_worldRotate = Matrix3::Identity();
-    Vector3 m_worldTranslate;
-    float m_worldScale = 1.0f;
+    // The frame and the parts are caches of the world matrix, filled by const readers.
+    mutable Matrix3 m_worldRotate = Matrix3::Identity();
+    mutable Vector3 m_worldTranslate;
+    mutable float m_worldScale = 1.0f;
     Matrix4 m_world = Matrix4::Identity();
     BoundingSphere m_worldBound;
     std::uint8_t m_forceCull = 0;
     std::vector<Pointer<RenderState>> m_states;  // in list order
     Pointer<EffectState> m_effects;
-    std::uint8_t m_worldPartsCurrent = 0;
-    Quaternion m_partScaleRotation;
-    Matrix3 m_partRotation = Matrix3::Identity();
-    Vector3 m_partTranslation;
-    Vector3 m_partScale{1.0f, 1.0f, 1.0f};
+    mutable std::uint8_t m_worldPartsCurrent = 0;
+    mutable std::uint8_t m_worldFrameCurrent = 0;
+    mutable Quaternion m_partScaleRotation;
+    mutable Matrix3 m_partRotation = Matrix3::Identity();
+    mutable Vector3 m_partTranslation;
+    mutable Vector3 m_partScale{1.0f, 1.0f, 1.0f};
 };
 
 }  // namespace Vesk

@@ -163,7 +163,7 @@ void Geometry::UpdateModelBound()
     m_modelBound = BoundingSphere::ContainPoints(count, m_vertices ? m_vertices->GetData() : nullptr);
 }
 
-void Geometry::UpdateWorldBound() { WorldBound() = m_modelBound.TransformBy(WorldRotate(), WorldTranslate(), WorldScale()); }
+void Geometry::UpdateWorldBound() { WorldBound() = WorldBoundOf(m_modelBound); }
 
 // ---------------------------------------------------------------- states and draw
 

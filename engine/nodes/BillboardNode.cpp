@@ -58,9 +58,7 @@ void BillboardNode::UpdateBillboard(const Camera& camera)
     Matrix4 world = Matrix4FromRotation(scaled);
     world.m[0][3] = translate.x, world.m[1][3] = translate.y, world.m[2][3] = translate.z;
     SetWorldMatrix(world);
-    WorldRotate() = rotate;
-    WorldTranslate() = translate;
-    WorldScale() = scale;
+    SetWorldFrame(rotate, translate, scale);
 
     for (std::int32_t i = 0; i < GetQuantity(); ++i) {
         if (Pointer<Spatial> child = GetChild(i)) {

@@ -119,10 +119,7 @@ void BezierMesh::UpdateWorldTransform(float time)
 {
     Geometry::UpdateWorldTransform(time);
     if (!m_mesh) return;
-    m_mesh->SetWorldMatrix(GetWorldMatrix());
-    m_mesh->WorldRotate() = WorldRotate();
-    m_mesh->WorldTranslate() = WorldTranslate();
-    m_mesh->WorldScale() = WorldScale();
+    m_mesh->SetWorldMatrix(GetWorldMatrix());  // the mesh's frame follows from the same matrix
 }
 
 void BezierMesh::UpdateWorldBound()

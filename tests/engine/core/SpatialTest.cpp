@@ -3,13 +3,16 @@
 #include "engine/core/Controller.h"
 #include "engine/core/Node.h"
 #include "engine/core/StringTree.h"
+#include "foundation/AffineDecomposition.h"
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/foundation/Near.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace Vesk {
 namespace {
@@ -144,6 +147,28 @@ TEST(SpatialTransform, ParentChainThreeDeep)
     EXPECT_FLOAT_EQ(leaf->WorldBound().radius, 2.0f);
 }
 
+// The frame as the decomposition of the world matrix gives it: the rotation with its sign, the
+// translation and the largest stretch factor.
+struct Frame {
+    Matrix3 rotate;
+    Vector3 translate;
+    float scale;
+};
+Frame DecomposedFrame(const Matrix4& world)
+{
+    AffineDecomposition p;
+    DecomposeAffine(world, p);
+    return {Quaternion(p.q.w, p.q.x, p.q.y, p.q.z).ToRotationMatrix() * p.f, {p.t.x, p.t.y, p.t.z},
+            std::max({p.k.x, p.k.y, p.k.z})};
+}
+
+void ExpectFrame(const Spatial& s, const Frame& expected)
+{
+    EXPECT_EQ(s.WorldRotate(), expected.rotate);
+    EXPECT_EQ(s.WorldTranslate(), expected.translate);
+    EXPECT_EQ(s.WorldScale(), expected.scale);
+}
+
 // T(translation) R(rotation) R(s^-1) diag(scale) R(s), from the parts alone.
 Matrix4 RecomposeParts(const Spatial& s)
 {
@@ -176,8 +201,8 @@ TEST(SpatialTransform, WorldPartsAndFrameFollowTheWorldMatrix)
         SetLocal(*parent, c.parent);
         SetLocal(*leaf, c.local);
         parent->UpdateWorldTransform(0.0f);
-        ASSERT_TRUE(leaf->AreWorldPartsCurrent());
         const Matrix4& w = leaf->GetWorldMatrix();
+        ExpectFrame(*leaf, DecomposedFrame(w));
         EXPECT_TRUE(Near(RecomposeParts(*leaf), w, 1e-4f));
         EXPECT_TRUE(Near(leaf->WorldTranslate(), w.GetTranslation()));
         // The frame's rotation is orthogonal and keeps the matrix's handedness.
@@ -189,6 +214,34 @@ TEST(SpatialTransform, WorldPartsAndFrameFollowTheWorldMatrix)
             EXPECT_TRUE(Near(frame, w, 1e-4f));
         }
     }
+}
+
+// A frame read, or written by a kind, lasts until the next update; then it follows the new
+// matrix, whichever of the frame and the parts is read first.
+TEST(SpatialTransform, AnUpdateRenewsTheFrameThatWasReadOrWritten)
+{
+    Pointer<Node> parent = new Node;
+    Pointer<Leaf> leaf = new Leaf;
+    parent->AttachChild(leaf.Get());
+    SetLocal(*leaf, {{1, 0, 0}, Turn({0, 1, 0}, 0.3f), {2, 2, 2}});
+    parent->UpdateWorldTransform(0.0f);
+    ExpectFrame(*leaf, DecomposedFrame(leaf->GetWorldMatrix()));
+
+    SetLocal(*parent, {{0, 5, 0}, Turn({1, 0, 0}, 0.7f), {1, 3, 1}});
+    parent->UpdateWorldTransform(0.0f);
+    const Matrix4 moved = leaf->GetWorldMatrix();
+    EXPECT_TRUE(Near(RecomposeParts(*leaf), moved, 1e-4f));  // the parts first this time
+    ExpectFrame(*leaf, DecomposedFrame(moved));
+
+    const Matrix3 turned = Matrix3::FromRows({0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+    leaf->SetWorldFrame(turned, {7, 8, 9}, 4.0f);
+    ExpectFrame(*leaf, {turned, {7, 8, 9}, 4.0f});
+    EXPECT_TRUE(Near(RecomposeParts(*leaf), moved, 1e-4f));  // the parts still decompose the matrix
+    leaf->WorldScale() = 6.0f;
+    EXPECT_EQ(std::as_const(*leaf).WorldScale(), 6.0f);
+
+    parent->UpdateWorldTransform(0.0f);
+    ExpectFrame(*leaf, DecomposedFrame(leaf->GetWorldMatrix()));
 }
 
 TEST(SpatialTransform, WorldFrameTurnsTheWayTheNodeDoes)
@@ -247,7 +300,7 @@ TEST(SpatialUpdate, StatesThenEffectsThenControllersThenTheMatrix)
     CallLog().clear();
     leaf->UpdateWorldTransform(1.0f);
     EXPECT_EQ(CallLog(), (std::vector<std::string>{"z:state", "alpha:state", "e1:effect", "e2:effect", "c:controller"}));
-    EXPECT_TRUE(leaf->AreWorldPartsCurrent());
+    EXPECT_FALSE(leaf->AreWorldPartsCurrent());
 }
 
 TEST(SpatialUpdate, UpdateFromRootUpdatesThePathOnce)

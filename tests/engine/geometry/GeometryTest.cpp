@@ -2,6 +2,7 @@
 #include "engine/core/StringTree.h"
 #include "engine/geometry/TriMesh.h"
 #include "tests/engine/render/RecordingRenderer.h"
+#include "tests/foundation/Near.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,48 @@ TEST(GeometryTest, WorldBoundThroughTheWorldFrame)
         parent->AttachChild(mesh.Get());
         parent->UpdateWorldTransform(0.0f);
         EXPECT_EQ(mesh->WorldBound(), c.expected);
+    }
+}
+
+// A mesh that only turns, scales evenly (perhaps mirrored) and moves takes its bound straight from
+// the world matrix, without decomposing it; any other through the frame. Either way the bound is
+// the frame's.
+TEST(GeometryTest, WorldBoundOfAnEvenFrameNeedsNoDecomposition)
+{
+    const Quaternion tilt = Quaternion::FromAxisAngle(Vector3(1, 2, 3).Normalized(), 0.9f);
+    const Quaternion turn = Quaternion::FromAxisAngle({0, 1, 0}, 0.4f);
+    const struct {
+        const char* name;
+        Quaternion parentRotate;
+        Vector3 parentScale, localScale;
+        bool decomposes;
+    } cases[] = {
+        {"turned twice", tilt, {1, 1, 1}, {1, 1, 1}, false},
+        {"scaled evenly", tilt, {3, 3, 3}, {0.5f, 0.5f, 0.5f}, false},
+        {"mirrored evenly", tilt, {-2, -2, -2}, {1, 1, 1}, false},
+        {"scaled unevenly", tilt, {1, 1, 1}, {1, 2, 1}, true},
+        {"scaled unevenly above a turn", {}, {1, 1, 4}, {1, 1, 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pointer<Node> parent = new Node;
+        auto* points = new SmartVector3fDataContainer(2);
+        (*points)[0] = {0, 0, 0};
+        (*points)[1] = {2, 0, 0};
+        Pointer<TriMesh> mesh = new TriMesh(2, points, nullptr, nullptr, nullptr, 0, nullptr);
+        parent->LocalRotate() = c.parentRotate;
+        parent->LocalScale() = c.parentScale;
+        parent->LocalTranslate() = {1, -2, 3};
+        mesh->LocalRotate() = turn;
+        mesh->LocalScale() = c.localScale;
+        mesh->LocalTranslate() = {0, 1, 0};
+        parent->AttachChild(mesh.Get());
+        parent->UpdateWorldTransform(0.0f);
+        EXPECT_EQ(mesh->AreWorldPartsCurrent(), c.decomposes);
+        const BoundingSphere expected = mesh->ModelBound().TransformBy(mesh->WorldRotate(), mesh->WorldTranslate(),
+                                                                      mesh->WorldScale());
+        EXPECT_TRUE(Testing::Near(mesh->WorldBound().center, expected.center, 1e-5f));
+        EXPECT_NEAR(mesh->WorldBound().radius, expected.radius, 1e-5f);
     }
 }
 
