@@ -20,17 +20,6 @@ struct DecodedPicture
     int32_t colour_type = 0;
 };
 
-// The largest pictures the decoders accept: beyond them no texture could hold the picture, and a
-// damaged header must not make the decoder reserve gigabytes.
-constexpr uint32_t kMaxPictureSide = 16384;
-constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 24;
-
-inline bool PictureSizeAllowed(uint64_t width, uint64_t height)
-{
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
-}
-
 // A buffer of that many bytes, left uninitialised; null when memory runs out.
 inline std::shared_ptr<uint8_t[]> AllocatePixels(size_t bytes)
 {

@@ -1,5 +1,7 @@
 #include "plugins/images/Jp2Decoder.h"
 
+#include "plugins/images/PictureBudget.h"
+
 #include <openjpeg.h>
 
 #include <algorithm>
@@ -48,6 +50,71 @@ OPJ_BOOL SeekTo(OPJ_OFF_T position, void* user)
 
 void Quiet(const char*, void*) {}
 
+// OpenJPEG's header read makes the structures of every tile the SIZ marker names; pictures of more
+// tiles than this fail before it runs.
+constexpr uint64_t kMaxTiles = 4096;
+
+uint64_t Big(const uint8_t* p, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The code stream inside a JP2 file: the payload of its top-level contiguous code stream box.
+bool FindCodeStream(const uint8_t*& data, size_t& size)
+{
+    size_t at = 0;
+    while (size - at >= 8) {
+        uint64_t length = Big(data + at, 4), header = 8;
+        const uint64_t type = Big(data + at + 4, 4);
+        if (length == 1) {
+            if (size - at < 16)
+                return false;
+            length = Big(data + at + 8, 8), header = 16;
+        } else if (length == 0) {
+            length = size - at; // the last box runs to the end
+        }
+        if (length < header)
+            return false;
+        const uint64_t kept = std::min<uint64_t>(length, size - at);
+        if (type == 0x6A703263) { // 'jp2c'
+            data += at + header, size = size_t(kept - header);
+            return true;
+        }
+        if (length > size - at)
+            return false;
+        at += size_t(length);
+    }
+    return false;
+}
+
+// Whether the SIZ marker names a picture within the budget, in few enough tiles, counting the
+// 32-bit sample planes OpenJPEG decodes into. A stream without a readable SIZ fails here as it
+// would in OpenJPEG.
+bool SizFits(const uint8_t* data, size_t size, Jpeg2000Form form)
+{
+    if (form == Jpeg2000Form::File && !FindCodeStream(data, size))
+        return false;
+    constexpr size_t kFixed = 42; // SOC, SIZ, Lsiz up to Csiz
+    if (size < kFixed || Big(data, 4) != 0xFF4FFF51)
+        return false;
+    const uint64_t x1 = Big(data + 8, 4), y1 = Big(data + 12, 4), x0 = Big(data + 16, 4), y0 = Big(data + 20, 4);
+    const uint64_t tile_width = Big(data + 24, 4), tile_height = Big(data + 28, 4);
+    const uint64_t tile_x0 = Big(data + 32, 4), tile_y0 = Big(data + 36, 4), components = Big(data + 40, 2);
+    if (x1 <= x0 || y1 <= y0 || tile_width == 0 || tile_height == 0 || tile_x0 >= x1 || tile_y0 >= y1 ||
+        components < 1 || components > 4)
+        return false;
+    const uint64_t across = (x1 - tile_x0 + tile_width - 1) / tile_width;
+    const uint64_t down = (y1 - tile_y0 + tile_height - 1) / tile_height;
+    const uint64_t width = x1 - x0, height = y1 - y0;
+    if (across > kMaxTiles || down > kMaxTiles || across * down > kMaxTiles || !PictureFits(width, height, 1))
+        return false; // the sides are small enough now for the products below
+    const uint32_t bytes_per_pixel = uint32_t(components <= 2 ? 2 + components : components);
+    return PictureFits(width, height, bytes_per_pixel, width * height * components * 4);
+}
+
 struct Session
 {
     opj_stream_t* stream = nullptr;
@@ -72,8 +139,8 @@ bool Acceptable(const opj_image_t& image)
         image.color_space == OPJ_CLRSPC_EYCC || image.color_space == OPJ_CLRSPC_UNKNOWN)
         return false;
     const opj_image_comp_t& first = image.comps[0];
-    if (!PictureSizeAllowed(first.w, first.h))
-        return false;
+    if (!PictureFits(first.w, first.h, 3))
+        return false; // checked from the SIZ marker already; the two readings must agree
     for (OPJ_UINT32 c = 0; c < image.numcomps; ++c) {
         const opj_image_comp_t& comp = image.comps[c];
         if (comp.dx != 1 || comp.dy != 1 || comp.w != first.w || comp.h != first.h || comp.prec < 1 ||
@@ -150,7 +217,7 @@ bool Convert(const opj_image_t& image, DecodedPicture& out)
 bool DecodeJpeg2000(const uint8_t* data, size_t size, Jpeg2000Form form, DecodedPicture& out)
 {
     out = DecodedPicture();
-    if (!data || size == 0)
+    if (!data || size == 0 || !SizFits(data, size, form))
         return false;
     Cursor cursor{data, size, 0};
     Session session;

@@ -1,5 +1,7 @@
 #include "plugins/images/JpegDecoder.h"
 
+#include "plugins/images/PictureBudget.h"
+
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 
 #include <csetjmp>
@@ -20,26 +22,36 @@ void Fail(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->recovery, 1);
 }
 
-// Warnings that leave the picture whole; any other means the data is damaged.
-bool Harmless(int code)
+// A progressive file is read whole, scan after scan, and each scan walks every block of its
+// components however little it holds; files with more scans than this fail. Encoders write about
+// ten.
+constexpr int kMaxScans = 128;
+
+void CountScans(j_common_ptr info)
 {
-    return code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC ||
-           code == JWRN_EXTRANEOUS_DATA;
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+        Fail(info);
 }
 
-// Counts damage instead of printing it: a truncated file decodes "successfully" in grey otherwise.
-void Note(j_common_ptr info, int level)
+// The whole picture's coefficients, two bytes a sample, are held for a file of many scans.
+uint64_t CoefficientBytes(const jpeg_decompress_struct& info)
 {
-    if (level < 0 && !Harmless(info->err->msg_code))
-        ++info->err->num_warnings;
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
+        return 0;
+    const uint64_t blocks_wide = (uint64_t(info.image_width) + 15) / 8;
+    const uint64_t blocks_high = (uint64_t(info.image_height) + 15) / 8;
+    return blocks_wide * blocks_high * 128 * uint64_t(info.num_components);
 }
 
+// Warnings (a truncated file, a bad code) are neither printed nor fatal: the library decodes what
+// it can, and only its errors fail the decode.
 void Quiet(j_common_ptr) {}
 
 struct Session
 {
     jpeg_decompress_struct info{};
     ErrorManager error{};
+    jpeg_progress_mgr progress{};
 
     ~Session() { jpeg_destroy_decompress(&info); }
 };
@@ -51,11 +63,12 @@ bool Read(Session& session, const uint8_t* data, size_t size, DecodedPicture& ou
     if (setjmp(session.error.recovery))
         return false;
     jpeg_create_decompress(&info);
+    info.progress = &session.progress; // after the create, which clears the rest
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK ||
-        !PictureSizeAllowed(info.image_width, info.image_height))
+        !PictureFits(info.image_width, info.image_height, 3, CoefficientBytes(info)))
         return false;
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -74,7 +87,7 @@ bool Read(Session& session, const uint8_t* data, size_t size, DecodedPicture& ou
             return false;
     }
     jpeg_finish_decompress(&info);
-    return info.err->num_warnings == 0;
+    return true;
 }
 
 } // namespace
@@ -87,8 +100,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out)
     Session session;
     session.info.err = jpeg_std_error(&session.error.manager);
     session.error.manager.error_exit = Fail;
-    session.error.manager.emit_message = Note;
     session.error.manager.output_message = Quiet;
+    session.progress.progress_monitor = CountScans;
     if (Read(session, data, size, out))
         return true;
     out = DecodedPicture();

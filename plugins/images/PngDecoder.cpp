@@ -1,5 +1,7 @@
 #include "plugins/images/PngDecoder.h"
 
+#include "plugins/images/PictureBudget.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -9,12 +11,28 @@ const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 namespace {
 
+// Image data that runs on past the last row is inflated to its end by libpng, only to be thrown
+// away; past this many stored bytes of it the rest is left unread. No encoder writes any.
+constexpr size_t kMaxSurplusImageBytes = 64 * 1024;
+
 struct Cursor
 {
     const uint8_t* data;
     size_t size;
     size_t position;
+    // Set while the rows are read: from the last row on, what libpng reads is surplus.
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    bool reading_rows = false;
+    size_t surplus = 0;
+    bool surplus_cut = false;
 };
+
+bool EveryRowRead(png_structp png, const Cursor& cursor)
+{
+    // The pass goes to 7 after the last one, the row to the height after the last row.
+    return cursor.interlaced ? png_get_current_pass_number(png) >= 7 : png_get_current_row_number(png) >= cursor.height;
+}
 
 // Copies what libpng asks for; asking past the end is an error, not a read beyond the bytes.
 void ReadBytes(png_structp png, png_bytep out, png_size_t count)
@@ -22,6 +40,13 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count)
     Cursor& cursor = *static_cast<Cursor*>(png_get_io_ptr(png));
     if (count > cursor.size - cursor.position)
         png_error(png, "truncated");
+    if (cursor.reading_rows && EveryRowRead(png, cursor)) {
+        cursor.surplus += count;
+        if (cursor.surplus > kMaxSurplusImageBytes) {
+            cursor.surplus_cut = true;
+            png_error(png, "surplus image data");
+        }
+    }
     std::memcpy(out, cursor.data + cursor.position, count);
     cursor.position += count;
 }
@@ -49,15 +74,16 @@ bool Read(Session& session, Cursor& cursor, DecodedPicture& out)
 {
     png_structp png = session.png;
     png_infop info = session.info;
+    // A cut of the surplus comes once every row is in: the picture is whole.
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return cursor.surplus_cut;
     png_set_read_fn(png, &cursor, ReadBytes);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!PictureSizeAllowed(width, height))
+    // Three bytes a pixel at the least; libpng's row buffers come with the update below.
+    if (!PictureFits(width, height, 3))
         return false;
     out.bit_depth = png_get_bit_depth(png, info);
     out.colour_type = png_get_color_type(png, info);
@@ -72,13 +98,19 @@ bool Read(Session& session, Cursor& cursor, DecodedPicture& out)
     out.width = static_cast<int32_t>(width);
     out.height = static_cast<int32_t>(height);
     out.bytes_per_pixel = static_cast<int32_t>(row_bytes / width);
+    if (!PictureFits(width, height, uint32_t(out.bytes_per_pixel)))
+        return false;
     out.pixels = AllocatePixels(row_bytes * height);
     if (!out.pixels)
         return false;
     session.rows.resize(height);
     for (png_uint_32 i = 0; i < height; ++i)
         session.rows[i] = out.pixels.get() + (height - 1 - i) * row_bytes;
+    cursor.height = height;
+    cursor.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    cursor.reading_rows = true;
     png_read_image(png, session.rows.data());
+    cursor.reading_rows = false;
     png_read_end(png, nullptr);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "plugins/images/Resample.h"
 
+#include <cstddef>
+
 namespace {
 
 // The 16.16 step that puts the first sample on the first source pixel and the last on (or a
@@ -17,14 +19,14 @@ void Scale(const uint8_t* source, int32_t source_width, int32_t source_height, u
 {
     const int32_t step_x = Step(source_width, destination_width);
     const int32_t step_y = Step(source_height, destination_height);
-    const int32_t stride = source_width * Channels;
+    const size_t stride = size_t(source_width) * Channels;
     int32_t y = 0;
     for (int32_t j = 0; j < destination_height; ++j, y += step_y) {
         const int32_t row_a = y >> 16;
         const int32_t row_b = row_a + 1 < source_height ? row_a + 1 : source_height - 1;
         const int32_t fy = y & 0xFFFF;
-        const uint8_t* top_row = source + row_a * stride;
-        const uint8_t* bottom_row = source + row_b * stride;
+        const uint8_t* top_row = source + size_t(row_a) * stride;
+        const uint8_t* bottom_row = source + size_t(row_b) * stride;
         int32_t x = 0;
         for (int32_t i = 0; i < destination_width; ++i, x += step_x) {
             const int32_t column_a = x >> 16;

@@ -72,6 +72,7 @@ TEST(PictureDecodeTest, EveryFormDecodesToItsSourceBottomRowFirst)
         {"png rgba 16", true, EncodePng(6, 16, true), 4, GL_RGBA, Colour, 0},
         {"jpeg grey", false, EncodeJpeg(1), 3, GL_RGB, [](int x, int y) { return GreyLevel(x, y); }, 3},
         {"jpeg rgb", false, EncodeJpeg(3), 3, GL_RGB, Colour, 8},
+        {"jpeg rgb progressive", false, EncodeProgressiveJpeg(3, -1), 3, GL_RGB, Colour, 8},
         {"jp2 grey", false, EncodeJpeg2000(true, 1), 3, GL_RGB, [](int x, int y) { return GreyLevel(x, y); }, 0},
         {"jp2 grey alpha", false, EncodeJpeg2000(true, 2), 4, GL_RGBA, [](int x, int y) { return GreyLevel(x, y); }, 0},
         {"jp2 rgb", false, EncodeJpeg2000(true, 3), 3, GL_RGB, Colour, 0},
@@ -102,7 +103,8 @@ TEST(PictureDecodeTest, EveryFormDecodesToItsSourceBottomRowFirst)
     }
 }
 
-// Damage of every kind fails the decode: nothing is printed, nothing kept, and the process goes on.
+// Damage the decoders cannot read past fails the decode: nothing is printed, nothing kept, and the
+// process goes on.
 TEST(PictureDecodeTest, DamagedAndUnsupportedFilesFail)
 {
     auto cut = [](Bytes b, size_t keep) {
@@ -125,8 +127,8 @@ TEST(PictureDecodeTest, DamagedAndUnsupportedFilesFail)
         {"png header only", true, cut(png, 33)},
         {"png damaged data", true, flip(png, 41)},
         {"png signature only", true, cut(png, 8)},
-        {"jpeg truncated", false, cut(jpeg, jpeg.size() / 2)},
-        {"jpeg damaged data", false, flip(jpeg, jpeg.size() / 2)},
+        {"jpeg cut before its image data", false, cut(jpeg, jpeg.size() / 2)},
+        {"jpeg damaged from its tables on", false, flip(jpeg, jpeg.size() / 2)},
         {"jpeg cmyk", false, EncodeJpeg(4)},
         {"jpeg start only", false, cut(jpeg, 3)},
         {"jp2 truncated", false, cut(jp2, jp2.size() - 10)},

@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 #include <openjpeg.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,97 @@ Bytes EncodePng(int colour_type, int bit_depth, bool interlaced, int width, int 
     return out;
 }
 
-Bytes EncodeJpeg(int components, int width, int height)
+namespace {
+
+uint32_t Big32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+void PutBig32(Bytes& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutChunk(Bytes& out, const char* type, const uint8_t* data, size_t size, bool bad_crc)
+{
+    PutBig32(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4)));
+    PutBig32(out, bad_crc ? ~crc : crc);
+}
+
+} // namespace
+
+Bytes WithSurplusImageData(const Bytes& png, size_t surplus, bool noise, bool bad_last_crc)
+{
+    // The chunks before and after the image data, and the image data inflated.
+    Bytes head(png.begin(), png.begin() + 8), tail, compressed;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t length = Big32(&png[at]);
+        const bool idat = std::memcmp(&png[at + 4], "IDAT", 4) == 0;
+        Bytes& into = idat ? compressed : compressed.empty() ? head : tail;
+        if (idat)
+            into.insert(into.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        else
+            into.insert(into.end(), png.begin() + at, png.begin() + at + 12 + length);
+        at += 12 + length;
+    }
+    z_stream in{};
+    inflateInit(&in);
+    in.next_in = compressed.data();
+    in.avail_in = static_cast<uInt>(compressed.size());
+    Bytes rows;
+    uint8_t block[65536];
+    int status;
+    do {
+        in.next_out = block;
+        in.avail_out = sizeof block;
+        status = inflate(&in, Z_NO_FLUSH);
+        rows.insert(rows.end(), block, block + (sizeof block - in.avail_out));
+    } while (status == Z_OK);
+    inflateEnd(&in);
+    // Deflated again with the surplus after the rows, fed in blocks.
+    z_stream out{};
+    deflateInit(&out, 9);
+    Bytes data;
+    std::vector<uint8_t> fill(65536, 0);
+    uint32_t state = 1;
+    for (uint8_t& b : fill)
+        if (noise)
+            b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    const uint8_t* surplus_block = fill.data();
+    auto feed = [&](const uint8_t* bytes, size_t size, int flush) {
+        out.next_in = const_cast<uint8_t*>(bytes);
+        out.avail_in = static_cast<uInt>(size);
+        do {
+            out.next_out = block;
+            out.avail_out = sizeof block;
+            deflate(&out, flush);
+            data.insert(data.end(), block, block + (sizeof block - out.avail_out));
+        } while (out.avail_out == 0);
+    };
+    feed(rows.data(), rows.size(), Z_NO_FLUSH);
+    for (size_t left = surplus; left > 0;) {
+        const size_t n = std::min(left, fill.size());
+        feed(surplus_block, n, Z_NO_FLUSH);
+        left -= n;
+    }
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&out);
+    Bytes file = head;
+    constexpr size_t kChunk = 8192;
+    for (size_t at = 0; at < data.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, data.size() - at);
+        PutChunk(file, "IDAT", data.data() + at, n, bad_last_crc && at + n == data.size());
+    }
+    file.insert(file.end(), tail.begin(), tail.end());
+    return file;
+}
+
+namespace {
+
+Bytes EncodeJpegIn(int components, int width, int height, bool progressive, int shift)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
@@ -107,6 +198,31 @@ Bytes EncodeJpeg(int components, int width, int height)
     jpeg_set_quality(&info, 100, TRUE);
     for (int c = 0; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    std::vector<jpeg_scan_info> scans;
+    if (progressive && shift < 0)
+        jpeg_simple_progression(&info);
+    for (int bit = progressive ? shift : -1; bit >= 0; --bit) {
+        jpeg_scan_info dc{};
+        dc.comps_in_scan = components;
+        for (int c = 0; c < components; ++c)
+            dc.component_index[c] = c;
+        dc.Ah = bit == shift ? 0 : bit + 1, dc.Al = bit;
+        scans.push_back(dc);
+    }
+    for (int c = 0; c < components && progressive && shift >= 0; ++c)
+        for (int k = 1; k < 64; ++k)
+            for (int bit = shift; bit >= 0; --bit) {
+                jpeg_scan_info ac{};
+                ac.comps_in_scan = 1;
+                ac.component_index[0] = c;
+                ac.Ss = ac.Se = k;
+                ac.Ah = bit == shift ? 0 : bit + 1, ac.Al = bit;
+                scans.push_back(ac);
+            }
+    if (!scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(size_t(width) * components);
     while (info.next_scanline < info.image_height) {
@@ -128,6 +244,18 @@ Bytes EncodeJpeg(int components, int width, int height)
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+} // namespace
+
+Bytes EncodeJpeg(int components, int width, int height)
+{
+    return EncodeJpegIn(components, width, height, false, 0);
+}
+
+Bytes EncodeProgressiveJpeg(int components, int shift, int width, int height)
+{
+    return EncodeJpegIn(components, width, height, true, shift);
 }
 
 namespace {
@@ -176,28 +304,29 @@ uint8_t YccOf(int c, int x, int y)
 
 } // namespace
 
-Bytes EncodeJpeg2000(bool jp2_file, int components, int precision, bool ycc, int subsampling)
+Bytes EncodeJpeg2000(bool jp2_file, int components, int precision, bool ycc, int subsampling, int width,
+                     int height, int tile)
 {
     std::vector<opj_image_cmptparm_t> parameters(components);
     for (int c = 0; c < components; ++c) {
         opj_image_cmptparm_t& p = parameters[c];
         std::memset(&p, 0, sizeof p);
         p.dx = p.dy = c == 0 ? 1 : subsampling;
-        p.w = (kWidth + p.dx - 1) / p.dx;
-        p.h = (kHeight + p.dy - 1) / p.dy;
+        p.w = (width + p.dx - 1) / p.dx;
+        p.h = (height + p.dy - 1) / p.dy;
         p.prec = static_cast<OPJ_UINT32>(precision);
     }
     const OPJ_COLOR_SPACE space = components <= 2 ? OPJ_CLRSPC_GRAY : ycc ? OPJ_CLRSPC_SYCC : OPJ_CLRSPC_SRGB;
     opj_image_t* image = opj_image_create(components, parameters.data(), space);
     image->x0 = image->y0 = 0;
-    image->x1 = kWidth;
-    image->y1 = kHeight;
+    image->x1 = width;
+    image->y1 = height;
     const int top = (1 << precision) - 1;
     for (int c = 0; c < components; ++c) {
         const opj_image_comp_t& comp = image->comps[c];
         for (OPJ_UINT32 y = 0; y < comp.h; ++y)
             for (OPJ_UINT32 x = 0; x < comp.w; ++x) {
-                const int sx = static_cast<int>(x * comp.dx), sy = static_cast<int>(y * comp.dy);
+                const int sx = static_cast<int>(x * comp.dx) % kWidth, sy = static_cast<int>(y * comp.dy) % kHeight;
                 const uint8_t v = components <= 2 ? (c == 0 ? Grey(sx, sy) : Alpha(sx, sy))
                                   : c == 3        ? Alpha(sx, sy)
                                   : ycc           ? YccOf(c, sx, sy)
@@ -214,6 +343,11 @@ Bytes EncodeJpeg2000(bool jp2_file, int components, int precision, bool ycc, int
     settings.cp_disto_alloc = 1;
     settings.numresolution = 2;
     settings.tcp_mct = components >= 3 && !ycc && subsampling == 1 ? 1 : 0;
+    if (tile > 0) {
+        settings.tile_size_on = OPJ_TRUE;
+        settings.cp_tdx = settings.cp_tdy = tile;
+        settings.numresolution = 1;
+    }
     opj_codec_t* codec = opj_create_compress(jp2_file ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     Sink sink;
     opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
@@ -229,6 +363,19 @@ Bytes EncodeJpeg2000(bool jp2_file, int components, int precision, bool ycc, int
     if (!ok)
         throw std::runtime_error("jpeg-2000 encode");
     return sink.bytes;
+}
+
+Bytes WithSiz(Bytes code_stream, uint32_t width, uint32_t height, uint32_t tile)
+{
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            code_stream[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    // Xsiz, Ysiz, XOsiz, YOsiz, XTsiz, YTsiz, XTOsiz, YTOsiz after SOC, SIZ, Lsiz and Rsiz.
+    const uint32_t values[] = {width, height, 0, 0, tile, tile, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        put(8 + 4 * size_t(i), values[i]);
+    return code_stream;
 }
 
 } // namespace fixtures
