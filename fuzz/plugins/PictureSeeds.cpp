@@ -36,5 +36,13 @@ int main(int argc, char** argv)
     Write(root / "jp2/rgba12", EncodeJpeg2000(true, 4, 12));
     Write(root / "jp2/sycc", EncodeJpeg2000(true, 3, 8, true));
     Write(root / "jp2/stream", EncodeJpeg2000(false, 3));
+    // Past the bounds on what a picture may cost, and at them; larger than the targets' usual
+    // inputs, so that their mutations reach that far.
+    Write(root / "png/surplus", WithSurplusImageData(EncodePng(6, 8, false, 40, 30), 96 << 10, true));
+    Write(root / "png/surplus-interlaced", WithSurplusImageData(EncodePng(2, 8, true, 40, 30), 96 << 10, true));
+    Write(root / "jpeg/128-scans", EncodeProgressiveJpeg(1, 1));
+    Write(root / "jpeg/190-scans", EncodeProgressiveJpeg(3, 0));
+    Write(root / "jp2/4096-tiles", EncodeJpeg2000(false, 1, 8, false, 1, 64, 64, 1));
+    Write(root / "jp2/16000-square", WithSiz(EncodeJpeg2000(false, 3), 16000, 16000, 63));
     return 0;
 }
