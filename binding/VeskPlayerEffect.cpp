@@ -4,6 +4,7 @@
 #include "binding/PlayerFrame.h"
 #include "binding/VeskSceneImporter.h"
 #include "engine/core/DudaRenderContext.h"
+#include "engine/geometry/TerrainPage.h"
 #include "engine/render/VidoZADOruzovuv.h"
 #include "foundation/Matrix4.h"
 #include "kit/core/ChunkLoop.h"
@@ -240,6 +241,8 @@ void VeskPlayerEffect::DrawScene(const Vec2C& size, int32_t cameraIndex, float s
     const Vector3& eye = camera->GetLocation();
     context.eye[0] = eye.x, context.eye[1] = eye.y, context.eye[2] = eye.z, context.eye[3] = 1.0f;
     ReadMatrix(context, GL_MODELVIEW_MATRIX, DudaRenderContext::VIEW);
+    // The player is the owner of the scene's terrain pages: they refine for this camera.
+    TerrainPage::SimplifyPages(*root, *m_renderer);
     m_renderer->InitializeState();
     if (m_renderer->BeginScene()) {
         m_renderer->DrawScene(*root);

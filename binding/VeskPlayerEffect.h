@@ -1,7 +1,8 @@
 #pragma once
 // The effect that draws a Vesk scene as a layer: its "Scene" names a scene importable; each frame
 // the scene is brought to the frame's time, a camera node picked by "Camera", a projection fitted
-// to the effect's box through the kit's viewport, and the scene drawn by the effect's renderer.
+// to the effect's box through the kit's viewport, the terrain pages refined for that camera, and
+// the scene drawn by the effect's renderer.
 // The scene's exposed engine parameters appear as the effect's third and further groups.
 
 #include "binding/VeskPlayerGroups.h"

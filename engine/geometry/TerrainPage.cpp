@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/LabelDump.h"
+#include "engine/core/Node.h"
 #include "engine/core/Stream.h"
 #include "engine/render/Renderer.h"
 
@@ -147,6 +148,28 @@ void TerrainPage::Simplify(Renderer& renderer, const Vector3& eye, const Vector3
             block.SimplifyVertices(*this, eye, direction, m_worldTolerance, useDirection);
     }
     m_rebuild = 1;
+}
+
+void TerrainPage::SimplifyFromCamera(Renderer& renderer)
+{
+    const Pointer<Camera> camera = renderer.GetCamera();
+    if (!camera || m_blocks.empty()) return;
+    Matrix4 world, model;
+    BuildOffsetWorldMatrix(world);
+    if (!MatrixInverse4(world, model)) return;
+    const Vector3 eye = model.TransformPoint(camera->GetLocation());
+    const Vector3 direction = model.TransformVector(camera->GetDirection()).Normalized();
+    ResetBlocks();
+    Simplify(renderer, eye, direction, false);
+}
+
+void TerrainPage::SimplifyPages(Spatial& scene, Renderer& renderer)
+{
+    if (scene.IsForceCulled() || !scene.IsVisible()) return;
+    if (TerrainPage* page = As<TerrainPage>(&scene)) page->SimplifyFromCamera(renderer);
+    if (Node* node = As<Node>(&scene))
+        for (std::int32_t i = 0; i < node->GetQuantity(); ++i)
+            if (const Pointer<Spatial> child = node->GetChild(i)) SimplifyPages(*child, renderer);
 }
 
 void TerrainPage::ComputeInterval(TerrainBlock& block, const Vector3& eye, const Vector3& direction,

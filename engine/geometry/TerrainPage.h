@@ -5,8 +5,9 @@
 // vertices become the triangles of the page's own containers. Neighbouring pages can link their
 // edge vertices so that both sides switch together.
 //
-// Nothing in the player drives the simplification: an owner runs ResetBlocks and Simplify each
-// frame, and the next draw rebuilds the mesh. Until one does, a page draws nothing.
+// An owner runs ResetBlocks and Simplify each frame, and the next draw rebuilds the mesh; until
+// one does, a page draws nothing. The scene player is that owner for every page in its scene: it
+// runs SimplifyPages with its camera before each draw (docs/level-of-detail.md).
 
 #include "engine/geometry/TerrainBlock.h"
 #include "engine/geometry/TriMesh.h"
@@ -43,6 +44,13 @@ public:
     void ResetBlocks();
     void Simplify(Renderer& renderer, const Vector3& eye, const Vector3& direction, bool useDirection);
     void ComputeWorldTolerance(Renderer& renderer, float pixelTolerance);
+    // One frame of an owner: ResetBlocks, then Simplify by distance from the eye of the renderer's
+    // camera, the eye and view direction brought into model space through the matrix the page is
+    // drawn with. Nothing without a camera or with a singular matrix.
+    void SimplifyFromCamera(Renderer& renderer);
+    // SimplifyFromCamera on every page in the tree under `scene` that a draw of it could reach
+    // (subtrees culled by force or hidden are left alone); world frames must be current.
+    static void SimplifyPages(Spatial& scene, Renderer& renderer);
 
     // The height at a world (x, y), interpolated on the cell's triangles; FLT_MAX off the page.
     float GetHeight(float x, float y) const;

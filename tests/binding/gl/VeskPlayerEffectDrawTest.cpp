@@ -3,6 +3,8 @@
 #include "binding/VeskSceneImporter.h"
 #include "engine/core/DudaRenderContext.h"
 #include "engine/core/Stream.h"
+#include "engine/effects/EffectModel.h"
+#include "engine/geometry/TerrainPage.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/TextureState.h"
 #include "kit/core/DeviceSetC.h"
@@ -14,6 +16,7 @@
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace Vesk {
@@ -37,8 +40,10 @@ struct PlayerFrameFixture : ::testing::Test {
         devices.add(device);
     }
 
-    // Imports the cameras, each in a node at its place, and points the effect's "Scene" at them.
-    void UseCameras(const std::vector<std::pair<Pointer<Camera>, Vector3>>& cameras)
+    // Imports the cameras, each in a node at its place, and points the effect's "Scene" at them;
+    // the other children follow the cameras in the world node.
+    void UseCameras(const std::vector<std::pair<Pointer<Camera>, Vector3>>& cameras,
+                    const std::vector<Pointer<Spatial>>& others = {})
     {
         Pointer<Node> world = new Node(static_cast<std::int32_t>(cameras.size()), 1);
         for (const auto& [camera, at] : cameras) {
@@ -46,6 +51,7 @@ struct PlayerFrameFixture : ::testing::Test {
             node->LocalTranslate() = at;
             world->AttachChild(node);
         }
+        for (const Pointer<Spatial>& other : others) world->AttachChild(other.Get());
         Stream stream;
         stream.Insert(world.Get());
         const std::string path = test_support::UniqueTempPath("player") + ".vesk";
@@ -173,6 +179,63 @@ TEST_F(PlayerFrameFixture, InitialisingTheDeviceAgainReleasesTheScenesProgramsAn
     EXPECT_EQ(texture->rendererHandle, 0u);
     EXPECT_FALSE(glIsTexture(name));
     scene->GetSceneRoot()->DetachChild(mesh.Get());
+}
+
+// Pixels the frame drew on a black clear, of the 64 x 48.
+int DrawnPixels(const std::vector<std::uint8_t>& rgba)
+{
+    int drawn = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) drawn += rgba[i] || rgba[i + 1] || rgba[i + 2];
+    return drawn;
+}
+
+// A terrain page loaded with the scene draws only once its owner refines it: the player does,
+// for the camera it draws with, and a camera nearer the page gets more triangles.
+TEST_F(PlayerFrameFixture, TheScenesTerrainPageRefinesForTheCameraAndShows)
+{
+    std::vector<std::uint16_t> heights(33 * 33);
+    for (int r = 0; r < 33; ++r)
+        for (int c = 0; c < 33; ++c)
+            heights[static_cast<std::size_t>(c + 33 * r)] =
+                static_cast<std::uint16_t>(6000.0 + 4000.0 * std::sin(c / 4.0) * std::cos(r / 5.0) + (c * 7 + r * 13) % 3 * 1000);
+    Pointer<TerrainPage> page = new TerrainPage(33, std::move(heights), {-16, -16}, 0.0f, 65.535f, 1.0f);
+    page->AttachEffectState(new EffectModel);
+    page->SetName("Terrain");
+    // Both look straight down on the page, from far and then from near; their planes are the lens's.
+    auto lens = [] {
+        Pointer<Camera> camera = new Camera;
+        camera->SetFov(60.0f);
+        camera->SetFrustumFromFov(60.0f, 64.0f / 48.0f, 1.0f, 1000.0f);
+        return camera;
+    };
+    UseCameras({{lens(), {0, 0, 400}}, {lens(), {0, 0, 40}}}, {page.Get()});
+    auto* loaded = As<TerrainPage>(scene->GetSceneRoot()->GetObjectByName("Terrain"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetQueueCount(), 1);  // as set up by the load: the root block, not yet seen
+
+    struct Shot {
+        int camera;
+        std::int32_t triangles = 0;
+        int pixels = 0;
+        bool centre = false;
+    };
+    Shot shots[] = {{0}, {1}};
+    for (Shot& shot : shots) {
+        Select(shot.camera);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        player.render(0, &devices, &timeBase);
+        std::vector<std::uint8_t> rgba(64 * 48 * 4);
+        glReadPixels(0, 0, 64, 48, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        shot.triangles = loaded->GetTriangleQuantity();
+        shot.pixels = DrawnPixels(rgba);
+        shot.centre = rgba[4 * (32 + 64 * 24)] != 0;
+    }
+    EXPECT_GT(shots[0].triangles, 0);
+    EXPECT_GT(shots[1].triangles, shots[0].triangles);
+    EXPECT_TRUE(shots[0].centre);
+    EXPECT_TRUE(shots[1].centre);
+    EXPECT_GT(shots[1].pixels, shots[0].pixels);  // nearer, the page covers more of the frame
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // built from it, heights between the grid vertices and the stream record.
 
 #include "engine/core/Camera.h"
+#include "engine/core/Node.h"
 #include "engine/geometry/TerrainPage.h"
 #include "tests/engine/core/StreamChecks.h"
 #include "tests/engine/render/RecordingRenderer.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <set>
 
@@ -159,6 +161,57 @@ TEST(TerrainPageTest, SimplifiedMeshesHaveNoCracksAndCoarsenWithTheTolerance)
         previous = page->GetTriangleQuantity();
     }
     EXPECT_EQ(previous, 2);  // one block, its two triangles
+}
+
+std::uint16_t Hills(int c, int r)
+{
+    return static_cast<std::uint16_t>(6.0 + 4.0 * std::sin(c / 4.0) * std::cos(r / 5.0) + (c * 7 + r * 13) % 3);
+}
+
+// What the scene player does each frame: every page under the scene refines for the renderer's
+// camera, in its own model space. The same page stands alone and under a node that turns it a
+// quarter about z, halves it and moves it away; each is seen from the same place in its model
+// space as the camera comes closer, and then goes back.
+TEST(TerrainPageTest, PagesRefineForAMovingCameraWithoutCracks)
+{
+    Pointer<TerrainPage> alone = MakePage(33, Hills), placed = MakePage(33, Hills);
+    Pointer<Node> parent = new Node(1, 1);
+    parent->AttachChild(placed.Get());
+    parent->LocalRotate() = Quaternion::FromAxisAngle(Vector3::UnitZ(), static_cast<float>(Math::Pi / 2));
+    parent->LocalScale() = {0.5f, 0.5f, 0.5f};
+    parent->LocalTranslate() = {100, -50, 7};
+    alone->UpdateWorldTransform(0.0f);
+    parent->UpdateWorldTransform(0.0f);
+    const Matrix4& world = parent->GetWorldMatrix();
+
+    const Vector3 centre(16, 16, 6), away = Vector3(-0.6f, -0.6f, 0.5f).Normalized();
+    auto frame = [&](float distance) {
+        View near(centre + away * distance, centre);
+        View far(world.TransformPoint(centre + away * distance), world.TransformPoint(centre));
+        TerrainPage::SimplifyPages(*alone, *near.renderer);
+        TerrainPage::SimplifyPages(*parent, *far.renderer);
+        alone->Draw(*near.renderer);
+        placed->Draw(*far.renderer);
+        EXPECT_EQ(placed->GetTriangleQuantity(), alone->GetTriangleQuantity());
+        ExpectClosedMesh(*alone);
+        ExpectClosedMesh(*placed);
+        return alone->GetTriangleQuantity();
+    };
+    std::vector<std::int32_t> counts;
+    for (float distance : {800.0f, 300.0f, 120.0f, 60.0f}) {
+        SCOPED_TRACE(distance);
+        counts.push_back(frame(distance));
+        if (counts.size() > 1) {
+            EXPECT_GT(counts.back(), counts[counts.size() - 2]);
+        }
+    }
+    std::int32_t back = 0;
+    for (int i = 0; i < 8; ++i) back = frame(800.0f);  // merges may need more than one frame
+    EXPECT_EQ(back, counts.front());
+
+    parent->SetForceCull(true);  // a subtree that is never drawn is not driven either
+    TerrainPage::SimplifyPages(*parent, *View(Vector3(), centre).renderer);
+    EXPECT_FALSE(placed->NeedsRebuild());
 }
 
 TEST(TerrainPageTest, LinkedEdgesSwitchTogether)
