@@ -58,6 +58,9 @@ TEST(ClodBuilderTest, HowFarMeshesCollapse)
         {"a tetrahedron", tetrahedron, 1, 4, 4},
         {"three fins on one edge", fins, 3, 3, 1},
         {"9 vertices, 8 triangles", Shapes::Grid(2), 7, 3, 1},
+        // Separate triangles, as an unrolled mesh has: a collapse drops one whole, leaving its other
+        // two vertices in use by none.
+        {"two separate triangles", {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {7, 0, 0}, {5, 2, 0}}, {0, 1, 2, 3, 4, 5}}, 2, 5, 1},
         {"a degenerate triangle stays, its vertices too", degenerate, 6, 4, 4},
     };
     for (const Case& c : cases) {
