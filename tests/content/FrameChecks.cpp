@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace show_test {
 
@@ -74,6 +75,20 @@ double Changed(const Frame& a, const Frame& b, Rect rect, int tolerance)
     if (a.width != b.width || a.height != b.height)
         return 1.0;
     return ShareOf(a, rect, [&](int x, int y) { return Difference(a.at(x, y), b.at(x, y)) > tolerance; });
+}
+
+int Colours(const Frame& frame, Rect rect, ColourTest test)
+{
+    const Rect r = Clip(frame, rect);
+    std::vector<int> seen;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const Rgb c = frame.at(x, y);
+            if (test(c))
+                seen.push_back(c.r << 16 | c.g << 8 | c.b);
+        }
+    std::sort(seen.begin(), seen.end());
+    return int(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
 bool Background(Rgb c)

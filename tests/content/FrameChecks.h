@@ -26,6 +26,9 @@ Rgb Mean(const Frame& frame, Rect rect);
 double Edges(const Frame& frame, Rect rect, int step);
 // The share of the rectangle's pixels that differ by more than `tolerance` in some channel.
 double Changed(const Frame& a, const Frame& b, Rect rect, int tolerance);
+// How many distinct colours the rectangle's pixels that pass the test have: for flat-shaded
+// shapes, about the number of faces seen.
+int Colours(const Frame& frame, Rect rect, ColourTest test);
 
 // The composition's background, (0.02, 0.01, 0.05), within a step or two.
 bool Background(Rgb c);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,6 +193,7 @@ void Trail(const Frame& f, Verdict& v)
 
 void Curves(const Frame& f, Verdict& v)
 {
+    Effect(f, v);
     for (const Rect quarter : {Rect{140, 100, 180, 140}, Rect{320, 100, 180, 140}, Rect{140, 240, 180, 140},
                                Rect{320, 240, 180, 140}})
         v.AtLeast(f, quarter, Green, 0.03, "the curve field");
@@ -305,6 +308,31 @@ void Stage(const Frame& f, Verdict& v)
     v.AtMost(f, {0, 420, 640, 60}, Floor, 0.01, "no tiled floor of the halls");
 }
 
+// The levels of detail: five copies of one green torus in a row, turned alike and flat-shaded, the
+// full mesh at the left and fewer triangles in each copy to its right. A flat-shaded triangle is
+// one colour, so the colours in a copy's place count the triangles it shows.
+bool Jade(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 5 && c.g > 60; }
+
+void Levels(const Frame& f, Verdict& v)
+{
+    Corners(f, v);
+    v.AtMost(f, {0, 0, 640, 130}, NotBackground, 0.005, "nothing above the row");
+    v.AtMost(f, {0, 350, 640, 130}, NotBackground, 0.005, "nothing below it");
+    int colours[5];
+    std::string counts;
+    for (int k = 0; k < 5; ++k) {
+        const Rect place{320 + (k - 2) * 123 - 60, 150, 120, 180};
+        v.AtLeast(f, place, Jade, 0.04, "a green torus in each of the five places");
+        colours[k] = Colours(f, place, NotBackground);
+        counts += " " + std::to_string(colours[k]);
+    }
+    v.That(colours[0] > 120, "the full torus's many faces, colours left to right:" + counts);
+    v.That(colours[4] < 12, "the coarsest torus's few faces, colours left to right:" + counts);
+    v.That(std::is_sorted(std::begin(colours), std::end(colours), std::greater<>()) &&
+               std::adjacent_find(std::begin(colours), std::end(colours)) == std::end(colours),
+           "fewer faces in each torus than in the one at its left:" + counts);
+}
+
 using Check = void (*)(const Frame&, Verdict&);
 
 struct Shot {
@@ -357,6 +385,9 @@ const Shot kShots[] = {
     {"stage", "stage", 92500, Stage},
     {"stage", "stage", 96000, Stage},
     {"stage", "stage", 99500, Stage},
+    {"levels", "levels", 100500, Levels},
+    {"levels", "levels", 102000, Levels},
+    {"levels", "levels", 103500, Levels},
 };
 
 // Where each segment animates: two frames half a second apart differ there.
@@ -384,6 +415,7 @@ const Motion kMotions[] = {
     {"RotoBox", 78000, {220, 140, 200, 200}, 0.3},
     {"halls", 86000, kWhole, 0.3},
     {"stage", 96000, kWhole, 0.2},
+    {"levels", 101000, {0, 150, 640, 180}, 0.1},
 };
 
 class ShowFrames : public ::testing::Test

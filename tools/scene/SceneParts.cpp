@@ -23,6 +23,7 @@ void BuildStageCamera(SceneBuild& scene);
 void BuildStageLights(SceneBuild& scene);
 void BuildVase(SceneBuild& scene);
 void BuildStagePieces(SceneBuild& scene);
+void BuildLevels(SceneBuild& scene);
 
 namespace {
 
@@ -68,6 +69,11 @@ const ScenePart kStage[] = {
     {"stage pieces", BuildStagePieces},
 };
 
+const ScenePart kLevels[] = {
+    {"lights", BuildLights},
+    {"levels", BuildLevels},
+};
+
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
     {"morph.vesk", kMorph},
@@ -75,6 +81,7 @@ const Scene kScenes[] = {
     {"effects.vesk", kEffects},
     {"halls.vesk", kHalls},
     {"stage.vesk", kStage},
+    {"levels.vesk", kLevels},
 };
 
 }  // namespace
