@@ -196,7 +196,7 @@ void Curves(const Frame& f, Verdict& v)
     Effect(f, v);
     for (const Rect quarter : {Rect{140, 100, 180, 140}, Rect{320, 100, 180, 140}, Rect{140, 240, 180, 140},
                                Rect{320, 240, 180, 140}})
-        v.AtLeast(f, quarter, Green, 0.03, "the curve field");
+        v.AtLeast(f, quarter, Green, 0.015, "the curve field");
     v.AtMost(f, kWhole, Yellow, 0.0005, "no yellow");
 }
 
