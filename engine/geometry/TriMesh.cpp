@@ -146,6 +146,12 @@ void TriMesh::DrawMesh(Renderer& renderer)
     EffectState::SetBoundMesh(outerMesh, outerCount);
 }
 
+void TriMesh::DrawEffects(Renderer& renderer)
+{
+    Geometry::DrawEffects(renderer);
+    if (m_effectHost) m_effectHost->DrawEffects(renderer);
+}
+
 void TriMesh::Pick(const Vector3& origin, const Vector3& direction, PickArray& results)
 {
     if (WorldScale() == 0.0f) return;  // a frame collapsed to a point has no model space

@@ -55,6 +55,13 @@ public:
     // The renderer's mesh draw alone, with the states already applied (the multi-pass draws
     // apply them themselves).
     void DrawMesh(Renderer& renderer);
+    // The mesh's own effects, then those of the spatial it draws for, if any.
+    void DrawEffects(Renderer& renderer) override;
+    // A spatial that draws through this mesh (a curved surface through its tessellation): its
+    // effects draw from the mesh's arrays too, after the mesh's own. Not owned and not streamed;
+    // the spatial clears it when it goes. Null for none.
+    void SetEffectHost(Spatial* host) { m_effectHost = host; }
+    Spatial* GetEffectHost() const { return m_effectHost; }
     // Smooth normals: every triangle's unnormalised face normal added to its corners, then each
     // normalised; a vertex no triangle uses keeps a zero normal. Makes the normal container when
     // it is missing or empty.
@@ -86,6 +93,7 @@ protected:
 private:
     std::int32_t m_triangleQuantity = 0;
     Pointer<SmartIntDataContainer> m_indices;
+    Spatial* m_effectHost = nullptr;
 };
 
 }  // namespace Vesk

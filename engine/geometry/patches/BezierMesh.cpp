@@ -12,23 +12,6 @@ namespace Vesk {
 
 constinit const TypeRecord BezierMesh::TYPE("BezierMesh", &Geometry::TYPE);
 
-// The tessellation. It streams and dumps as a TriMesh; while the renderer has its arrays bound it
-// draws its own effects, then those of its Bezier mesh.
-class BezierMesh::Surface final : public TriMesh {
-public:
-    explicit Surface(BezierMesh* owner) : m_owner(owner) {}
-
-    void DrawEffects(Renderer& renderer) override
-    {
-        TriMesh::DrawEffects(renderer);
-        if (m_owner) m_owner->DrawEffects(renderer);
-    }
-    void Disown() { m_owner = nullptr; }
-
-private:
-    BezierMesh* m_owner;  // back link, cleared by the Bezier mesh when it goes
-};
-
 BezierMesh::BezierMesh() = default;
 
 BezierMesh::BezierMesh(std::int32_t controlQuantity, SmartVector3fDataContainer* controlPoints, bool normalsWanted,
@@ -37,15 +20,17 @@ BezierMesh::BezierMesh(std::int32_t controlQuantity, SmartVector3fDataContainer*
     : Geometry(controlQuantity, controlPoints, new SmartVector3fDataContainer, controlColors, controlTextures,
                new SmartVector2fDataContainer, new SmartVector2fDataContainer, new SmartVector2fDataContainer,
                new SmartVector2fDataContainer),
-      m_patches(std::move(patches)), m_mesh(new Surface(this)), m_normalsWanted(normalsWanted)
+      m_patches(std::move(patches)), m_mesh(new TriMesh), m_normalsWanted(normalsWanted)
 {
+    m_mesh->SetEffectHost(this);
     std::erase_if(m_patches, [](const Pointer<BezierPatch>& p) { return !p; });
     SetTessellationLevel(0);
 }
 
 BezierMesh::~BezierMesh()
 {
-    if (m_mesh) m_mesh->Disown();  // someone may still hold the tessellation
+    // Someone may still hold the tessellation.
+    if (m_mesh && m_mesh->GetEffectHost() == this) m_mesh->SetEffectHost(nullptr);
 }
 
 BezierPatch* BezierMesh::GetPatch(std::int32_t i) const
@@ -204,39 +189,22 @@ void BezierMesh::Link(Stream& stream, StreamLink& link)
         stream.LinkOwned(link, patch, *this);
         if (!patch) stream.Fail();
     }
-    stream.LinkOwned(link, m_stored, *this);
-    if (!m_stored) stream.Fail();
+    stream.LinkOwned(link, m_mesh, *this);
+    if (!m_mesh) stream.Fail();
 }
 
-// The stored tessellation becomes the Bezier mesh's own Surface once its containers are linked:
-// its arrays, bound, name and transforms carry over. What else it may hold (states, effects,
-// controllers) has no use on a mesh that is in no node and is left behind.
+// The stored tessellation stays as it was loaded, and the Bezier mesh becomes its effect host.
 void BezierMesh::AfterLink()
 {
     Geometry::AfterLink();
     // A link the stream dropped for closing a cycle leaves no patch there, and an empty
     // tessellation in place of the mesh.
     std::erase_if(m_patches, [](const Pointer<BezierPatch>& p) { return !p; });
-    m_mesh = new Surface(this);
-    if (!m_stored) return;
-    TriMesh& stored = *m_stored;
-    m_mesh->SetArrays(stored.GetVertexQuantity(), stored.GetVertices(), stored.GetNormalContainer(),
-                      stored.GetColorContainer(), stored.GetTextures(0), stored.GetTriangleQuantity(),
-                      stored.GetIndices(), stored.GetTextures(1), stored.GetTextures(2), stored.GetTextures(3),
-                      stored.GetBumpTextures());
-    m_mesh->ModelBound() = stored.ModelBound();
-    m_mesh->SetName(stored.GetName());
-    m_mesh->SetFlag(stored.GetFlag());
-    m_mesh->LocalRotate() = stored.LocalRotate();
-    m_mesh->LocalTranslate() = stored.LocalTranslate();
-    m_mesh->LocalScale() = stored.LocalScale();
-    m_mesh->LocalScaleRotation() = stored.LocalScaleRotation();
-    m_mesh->OffsetRotate() = stored.OffsetRotate();
-    m_mesh->OffsetTranslate() = stored.OffsetTranslate();
-    m_mesh->OffsetScale() = stored.OffsetScale();
-    m_mesh->OffsetScaleRotation() = stored.OffsetScaleRotation();
-    m_normalsWanted = m_mesh->GetNormals() != nullptr;
-    m_stored = nullptr;
+    if (m_mesh)
+        m_normalsWanted = m_mesh->GetNormals() != nullptr;
+    else
+        m_mesh = new TriMesh;
+    m_mesh->SetEffectHost(this);
 }
 
 bool BezierMesh::Register(Stream& stream)
@@ -270,7 +238,6 @@ void BezierMesh::VisitOwned(const std::function<void(const Object*)>& visit) con
     for (const Pointer<BezierPatch>& patch : m_patches)
         if (patch) visit(patch.Get());
     if (m_mesh) visit(m_mesh.Get());
-    if (m_stored) visit(m_stored.Get());
 }
 
 std::unique_ptr<StringTree> BezierMesh::DumpFields(bool expand)

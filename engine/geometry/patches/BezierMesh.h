@@ -4,7 +4,7 @@
 // through a TriMesh that it fills by tessellating every patch at one level, in patch order.
 //
 // The tessellation is in no node: the Bezier mesh hands it its world frame, world bound and
-// render states, and its effect chain: when the renderer draws the tessellation's arrays, the
+// render states, and is its effect host: when the renderer draws the tessellation's arrays, the
 // effects hung on the Bezier mesh draw from them after the tessellation's own.
 
 #include "engine/geometry/TriMesh.h"
@@ -41,7 +41,8 @@ public:
                std::vector<Pointer<BezierPatch>> patches);
 
     void Load(Stream& stream, StreamLink& link) override;
-    // A patch or tessellation id that names no loaded patch or mesh fails the load.
+    // A patch or tessellation id that names no loaded patch or mesh fails the load. The stored
+    // tessellation is kept whole, with its own states, effects and controllers.
     void Link(Stream& stream, StreamLink& link) override;
     void AfterLink() override;
     bool Register(Stream& stream) override;
@@ -83,11 +84,8 @@ protected:
     ~BezierMesh() override;
 
 private:
-    class Surface;
-
     std::vector<Pointer<BezierPatch>> m_patches;
-    Pointer<Surface> m_mesh;     // from construction, or from the link pass's end
-    Pointer<TriMesh> m_stored;   // the stream's tessellation until the link pass ends
+    Pointer<TriMesh> m_mesh;
     std::int32_t m_level = 0;
     bool m_normalsWanted = true;
 };

@@ -7,6 +7,7 @@
 #include "tests/TempPath.h"
 #include "tests/engine/core/SceneTestClasses.h"
 #include "tests/engine/core/StreamChecks.h"
+#include "tests/engine/core/StreamTestClasses.h"
 #include "tests/engine/core/StreamTestFixture.h"
 #include "tests/engine/geometry/patches/PatchTestKit.h"
 #include "tests/engine/render/RecordingRenderer.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         GetDefaultState(RenderState::ALPHA);
+        RegisterSceneTestClasses();
         StreamTest::SetUp();
     }
 };
@@ -197,6 +199,51 @@ TEST_F(BezierMeshTest, RoundTripKeepsPatchesLevelAndTessellation)
     // Loaded, it tessellates as the original did, normals included.
     ASSERT_TRUE(loaded->SetTessellationLevel(1));
     EXPECT_NE(loaded->GetMesh()->GetNormals(), nullptr);
+}
+
+// A tessellation drawn through effects of its own, as a scene file may store it: its states,
+// effects and controllers load with it and save back the same bytes, load after load; its
+// effects draw, then the Bezier mesh's.
+TEST_F(BezierMeshTest, TheStoredTessellationLoadsWhole)
+{
+    const Pointer<BezierMesh> bezier = TwoRectangles();
+    ASSERT_TRUE(bezier->SetTessellationLevel(1));
+    TriMesh& inner = *bezier->GetMesh();
+    inner.SetName("tessellation");
+    const Pointer<Effect> innerEffect(new Effect), surfaceEffect(new Effect);
+    innerEffect->SetName("tessellation effect");
+    surfaceEffect->SetName("surface effect");
+    ASSERT_TRUE(inner.AttachEffectState(innerEffect.Get()));
+    ASSERT_TRUE(bezier->AttachEffectState(surfaceEffect.Get()));
+    inner.SetRenderState(new AlphaKind);
+    const Pointer<TestController> controller(new TestController);
+    ASSERT_TRUE(inner.AttachController(controller.Get()));
+    controller->SetObject(&inner);
+
+    const std::vector<std::uint8_t> bytes = SaveRootsCheckingSizes({Pointer<Object>(bezier)});
+    std::vector<std::uint8_t> again = bytes;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Stream stream;
+        ASSERT_TRUE(LoadBytes(stream, again));
+        again = SaveBytes(stream);
+        EXPECT_EQ(again.size(), bytes.size());
+        EXPECT_EQ(again, bytes);
+        auto* loaded = As<BezierMesh>(stream.GetObjectAt(0));
+        ASSERT_NE(loaded, nullptr);
+        TriMesh& mesh = *loaded->GetMesh();
+        EXPECT_STREQ(mesh.GetName(), "tessellation");
+        EXPECT_EQ(mesh.GetRenderStates().size(), 1u);
+        ASSERT_NE(mesh.GetControllers(), nullptr);
+        EXPECT_EQ(mesh.GetControllers()->GetObject(), &mesh);
+        ASSERT_NE(mesh.GetEffectStates(), nullptr);
+        EXPECT_EQ(mesh.GetEffectStates()->GetOwner(), &mesh);
+
+        RecordingRenderer renderer;
+        CallLog().clear();
+        mesh.DrawEffects(renderer);  // as the renderer does once the arrays are bound
+        EXPECT_EQ(CallLog(), (std::vector<std::string>{"tessellation effect:draw", "surface effect:draw"}));
+    }
 }
 
 // The offset of the patch quantity in a saved Bezier mesh record.
