@@ -50,7 +50,6 @@ void ScreenPolygon::Link(Stream& stream, StreamLink& link)
 {
     Object::Link(stream, link);
     stream.LinkOwned(link, m_mesh, *this);
-    if (m_mesh && m_mesh->GetVertexQuantity() < 3) stream.Fail();
 }
 
 bool ScreenPolygon::Register(Stream& stream)

@@ -98,24 +98,33 @@ TEST(ScreenPolygonTest, AFanOverTheOutline)
     }
 }
 
-TEST(ScreenPolygonTest, LooksUpItsMeshAndRefusesAMeshTooSmall)
+TEST(ScreenPolygonTest, LooksUpItsMesh)
 {
     Pointer<ScreenPolygon> square = new ScreenPolygon(4, Points({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), nullptr,
                                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     square->GetMesh()->SetName("fan");
     EXPECT_EQ(square->GetObjectByName("fan"), square->GetMesh());
-    const std::vector<std::uint8_t> bytes = Fixture::SaveRootsCheckingSizes({square});
-    Stream loaded;
-    ASSERT_TRUE(Fixture::LoadBytes(loaded, bytes));
-    EXPECT_EQ(Fixture::SaveBytes(loaded), bytes);
+}
 
-    Pointer<ScreenPolygon> line = new ScreenPolygon(2, Points({{0, 0, 0}, {1, 0, 0}}), nullptr, nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr);
-    Stream stream;
-    stream.Insert(line.Get());
-    const std::vector<std::uint8_t> tooSmall = Fixture::SaveBytes(stream);
-    Stream rejected;
-    EXPECT_FALSE(Fixture::LoadBytes(rejected, tooSmall));
+// Whatever the constructor builds loads back and saves the same bytes, a polygon of fewer than
+// three vertices (a mesh of no triangles) included.
+TEST(ScreenPolygonTest, EveryPolygonItBuildsLoadsAgain)
+{
+    for (std::int32_t n : {4, 3, 2, 1, 0}) {
+        SCOPED_TRACE(n);
+        std::vector<Vector3> outline;
+        for (std::int32_t i = 0; i < n; ++i) outline.emplace_back(static_cast<float>(i), static_cast<float>(i * i), 0);
+        Pointer<ScreenPolygon> polygon = new ScreenPolygon(n, Points(outline), nullptr, nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr);
+        const std::vector<std::uint8_t> bytes = Fixture::SaveRootsCheckingSizes({polygon});
+        Stream loaded;
+        ASSERT_TRUE(Fixture::LoadBytes(loaded, bytes));
+        EXPECT_EQ(Fixture::SaveBytes(loaded), bytes);
+        const auto* again = As<ScreenPolygon>(loaded.GetObjectAt(0));
+        ASSERT_TRUE(again && again->GetMesh());
+        EXPECT_EQ(again->GetMesh()->GetVertexQuantity(), n);
+        EXPECT_EQ(again->GetMesh()->GetTriangleQuantity(), std::max(n - 2, 0));
+    }
 }
 
 }  // namespace
