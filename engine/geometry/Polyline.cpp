@@ -88,7 +88,7 @@ void Polyline::UpdateModelNormals()
     const SmartVector3fDataContainer& V = *vertices;
     SmartVector3fDataContainer& N = *normals;
     for (std::int32_t i = 1; i + 1 < n; ++i) N[i] = Bend(V[i - 1], V[i], V[i + 1]);
-    if (m_closed && n > 2) {
+    if (m_closed && n >= 2) {
         N[0] = Bend(V[n - 1], V[0], V[1]);
         N[n - 1] = Bend(V[0], V[n - 1], V[n - 2]);
     } else {

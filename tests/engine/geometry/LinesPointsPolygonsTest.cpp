@@ -38,6 +38,7 @@ TEST(PolylineTest, BendDirections)
         {"two points keep the old second normal", {{0, 0, 0}, {1, 0, 0}}, false, {{0, 9, 0}, {0, 9, 0}}},
         {"a closed square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true,
          {{-s, -s, 0}, {s, -s, 0}, {s, s, 0}, {-s, s, 0}}},
+        {"a closed pair: each end turns away from the other", {{0, 0, 0}, {1, 0, 0}}, true, {{-1, 0, 0}, {1, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
