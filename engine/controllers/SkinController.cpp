@@ -56,12 +56,12 @@ void SkinController::Load(Stream& stream, StreamLink& link)
         }
         bone.influences.resize(n);
     }
+    // Every vertex index loads as stored: Update passes over those outside the geometry.
     for (Bone& bone : m_bones) {
         for (Influence& influence : bone.influences) {
             stream.Read(influence.vertex);
             stream.Read(influence.weight);
             stream.Read(influence.offset);
-            if (influence.vertex < 0) stream.Fail();  // no vertex has a negative index
         }
     }
 }

@@ -59,7 +59,8 @@ TEST(SkinControllerTest, VerticesAreWeightedSumsOfBonePlacedOffsets)
         {"one bone at identity", {{{0, 0, 0}, 1}}, {{{0, 1.0f, {1, 2, 3}}}}, {1, 2, 3}},
         {"two bones share a vertex", {{{1, 0, 0}, 1}, {{0, 1, 0}, 1}}, {{{0, 0.5f, {}}}, {{0, 0.5f, {}}}}, {0.5f, 0.5f, 0}},
         {"a scaled bone", {{{0, 0, 5}, 2}}, {{{0, 0.5f, {1, 0, 0}}}}, {1, 0, 2.5f}},
-        {"a vertex past the mesh is passed over", {{{0, 0, 0}, 1}}, {{{7, 1.0f, {1, 1, 1}}, {0, 1.0f, {4, 0, 0}}}}, {4, 0, 0}},
+        {"vertices outside the mesh are passed over", {{{0, 0, 0}, 1}},
+         {{{7, 1.0f, {1, 1, 1}}, {-1, 1.0f, {1, 1, 1}}, {0, 1.0f, {4, 0, 0}}}}, {4, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,13 +108,15 @@ TEST(SkinControllerTest, ABoneThatGoesIsForgotten)
     ExpectNear(rig.Vertex(0), {0, 0, 0});
 }
 
-TEST(SkinControllerTest, TheRecordRoundTripsAndBadCountsFail)
+// Influences on vertices outside the mesh load and save back as they are: Update passes them over.
+TEST(SkinControllerTest, TheRecordRoundTripsAndAnOversizedCountFails)
 {
     Rig rig;
     rig.root->AttachChild(rig.mesh.Get());
+    rig.mesh->SetName("skinned");
     Node* bone = rig.Bone({1, 0, 0});
     bone->SetName("hip");
-    rig.Influence(bone, {{0, 0.25f, {1, 2, 3}}, {1, 0.75f, {0, 0, 1}}});
+    rig.Influence(bone, {{0, 0.25f, {1, 2, 3}}, {1, 0.75f, {0, 0, 1}}, {-1, 1.0f, {5, 5, 5}}, {2, 1.0f, {6, 6, 6}}});
     rig.Influence(rig.Bone({0, 1, 0}), {});
     const std::vector<std::uint8_t> bytes = Fixture::SaveRootsCheckingSizes({rig.root});
     Stream loaded;
@@ -121,20 +124,28 @@ TEST(SkinControllerTest, TheRecordRoundTripsAndBadCountsFail)
     EXPECT_EQ(Fixture::SaveBytes(loaded), bytes);
     std::unique_ptr<StringTree> dump = rig.skin->DumpFields(true);
     EXPECT_EQ(*dump->GetString(1), "bone quantity = 2");
-    EXPECT_EQ(*dump->GetChild(1)->GetString(1), "<hip> (vertices influenced = 2)");
+    EXPECT_EQ(*dump->GetChild(1)->GetString(1), "<hip> (vertices influenced = 4)");
+    // Loaded, it skins as the original does.
+    auto* root = As<Node>(loaded.GetObjectAt(0));
+    ASSERT_NE(root, nullptr);
+    auto* mesh = As<TriMesh>(root->GetObjectByName("skinned"));
+    ASSERT_NE(mesh, nullptr);
+    root->UpdateWorldTransform(0.0f);
+    rig.root->UpdateWorldTransform(0.0f);
+    for (std::int32_t i = 0; i < 2; ++i) ExpectNear((*mesh->GetVertices())[i], rig.Vertex(i));
 
-    // A lone skin record: the influence count of its only bone, then one influence.
+    // A lone skin record: the influence count of its only bone, then one influence; a count
+    // beyond the bytes left fails the load.
     Pointer<SkinController> lone = new SkinController;
     lone->Bones().push_back({nullptr, {{0, 1.0f, {}}}});
     Stream stream;
     stream.Insert(lone.Get());
     const std::vector<std::uint8_t> record = Fixture::SaveBytes(stream);
-    for (auto [at, value] : {std::pair{record.size() - 24, 1 << 20}, std::pair{record.size() - 20, -1}}) {
-        std::vector<std::uint8_t> bad = record;
-        std::memcpy(bad.data() + at, &value, 4);
-        Stream rejected;
-        EXPECT_FALSE(Fixture::LoadBytes(rejected, bad)) << value;
-    }
+    std::vector<std::uint8_t> bad = record;
+    const std::int32_t count = 1 << 20;
+    std::memcpy(bad.data() + record.size() - 24, &count, 4);
+    Stream rejected;
+    EXPECT_FALSE(Fixture::LoadBytes(rejected, bad));
 }
 
 }  // namespace
