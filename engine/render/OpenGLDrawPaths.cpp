@@ -2,6 +2,7 @@
 // from the arrays bound here, and the screen buffer.
 
 #include "engine/core/DudaRenderContext.h"
+#include "engine/effects/EffectState.h"
 #include "engine/render/CgFXState.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/nodes/BumpMap.h"
@@ -87,17 +88,25 @@ void OpenGLRenderer::DrawPasses(DudaRenderContext& context, TriMesh& mesh)
     effect->End();
 }
 
+// The effects may draw as many elements as the shortest array bound here holds: arrays left
+// unbound (texture sets of units the renderer lacks, the bump set outside a bump pass) set no
+// limit.
 void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
 {
     // A mesh emptied of its vertices binds none, so its effects draw nothing from the arrays.
     const SmartVector3fDataContainer* vertices = mesh.GetVertices();
+    std::size_t elements = vertices ? static_cast<std::size_t>(std::max(vertices->GetQuantity(), 0)) : 0;
+    const auto bound = [&elements](std::size_t quantity) { elements = std::min(elements, quantity); };
     BindArray(GL_VERTEX_ARRAY, vertices != nullptr);
     if (vertices) glVertexPointer(3, GL_FLOAT, 0, vertices->GetData());
 
     const SmartVector3fDataContainer* normals = mesh.GetNormalContainer();
     const bool withNormals = Usable(normals) && !bumpNode;
     BindArray(GL_NORMAL_ARRAY, withNormals);
-    if (withNormals) glNormalPointer(GL_FLOAT, 0, normals->GetData());
+    if (withNormals) {
+        glNormalPointer(GL_FLOAT, 0, normals->GetData());
+        bound(static_cast<std::size_t>(normals->GetQuantity()));
+    }
 
     // A bump pass draws the light vectors in place of the colours, from the bump map's own
     // container: the mesh's colours stay for its base pass.
@@ -106,6 +115,7 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
     if (Usable(colors)) {
         const bool vectors = bumpNode && bumpNode->ComputeLightVectors(mesh);
         glColorPointer(3, GL_FLOAT, 0, vectors ? bumpNode->GetLightVectors().data() : colors->GetData());
+        bound(vectors ? bumpNode->GetLightVectors().size() : static_cast<std::size_t>(colors->GetQuantity()));
     }
 
     // Unit u draws from set u, unless the vertex program reads no coordinates on it.
@@ -119,11 +129,13 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
         if (Usable(set) && read) {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(2, GL_FLOAT, 0, set->GetData());
+            bound(static_cast<std::size_t>(set->GetQuantity()));
         } else if (!IsTextureUnitClaimed(*this, u)) {
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
     if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    EffectState::SetBoundMesh(&mesh, static_cast<std::int32_t>(elements));
 }
 
 void OpenGLRenderer::DrawScreenBuffer(const std::uint8_t* pixels)

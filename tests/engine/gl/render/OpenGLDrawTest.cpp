@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace Vesk {
 namespace {
 
@@ -143,6 +145,48 @@ TEST(OpenGLDraw, TwoByTwoTextureModulatesTheVertexColours)
     EXPECT_TRUE(Near(GLFrame::Pixel(40, 24), {0, 128, 0}));
     EXPECT_TRUE(Near(GLFrame::Pixel(24, 40), {0, 0, 128}));
     EXPECT_TRUE(Near(GLFrame::Pixel(40, 40), {128, 128, 128}));
+}
+
+// Lit pixels in the frame.
+int LitPixels()
+{
+    std::vector<std::uint8_t> rgba(SIZE * SIZE * 4);
+    glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] || rgba[i + 1] || rgba[i + 2];
+    return lit;
+}
+
+// A container holding only enough for the first triangle limits the triangles drawn when the
+// draw binds it, and not otherwise: texture sets of units the renderer lacks and the bump set
+// outside a bump pass are never bound.
+TEST(OpenGLDraw, OnlyTheArraysBoundLimitTheTriangles)
+{
+    enum Short { TEXTURES0, TEXTURES3, BUMP };
+    const struct {
+        const char* what;
+        Short shortSet;
+        std::int32_t units;  // 0: as the renderer found them
+        int lit;             // of the quad's 32 x 32 pixels
+    } cases[] = {
+        {"a short bump set", BUMP, 0, 1024},
+        {"a short set on a unit the renderer lacks", TEXTURES3, 2, 1024},
+        {"a short set 0, which is bound", TEXTURES0, 0, 528},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        ASSERT_TRUE(scene.frame);
+        if (c.units) scene.renderer->textureUnitCount = c.units;
+        TriMesh& quad = scene.Add(Quad(1.0f, {1, 1, 1}), {0, 0, -2});  // fills 16 to 48
+        auto* shortSet = new SmartVector2fDataContainer(3);
+        auto* textures0 = c.shortSet == TEXTURES0 ? shortSet : quad.GetTextures(0);
+        quad.SetArrays(6, quad.GetVertices(), quad.GetNormalContainer(), quad.GetColorContainer(), textures0, 2,
+                       quad.GetIndices(), nullptr, nullptr, c.shortSet == TEXTURES3 ? shortSet : nullptr,
+                       c.shortSet == BUMP ? shortSet : nullptr);
+        scene.Draw();
+        EXPECT_EQ(LitPixels(), c.lit);
+    }
 }
 
 TEST(OpenGLDraw, WithoutACameraNothingIsDrawn)
