@@ -47,16 +47,18 @@ void Effect2D::restore(EditableC* other)
     m_groups = src->m_groups;
 }
 
+// The result is the last group's save; the writer keeps the first failure of any part for its
+// close().
 uint32_t Effect2D::save(ChunkWriterC* w)
 {
-    uint32_t status = w->begin_chunk(CHUNK_BASE, VERSION);
-    status |= EffectPluginC::save(w);
-    status |= w->end_chunk();
+    w->begin_chunk(CHUNK_BASE, VERSION);
+    EffectPluginC::save(w);
+    w->end_chunk();
+    uint32_t status = IO_OK;
     for (size_t g = 0; g < m_groups.size(); ++g) {
-        status |= w->begin_chunk(CHUNK_GROUPS + 0x1000 * uint32_t(g), VERSION);
-        if (m_groups[g])
-            status |= m_groups[g]->save(w);
-        status |= w->end_chunk();
+        w->begin_chunk(CHUNK_GROUPS + 0x1000 * uint32_t(g), VERSION);
+        status = m_groups[g] ? m_groups[g]->save(w) : IO_OK;
+        w->end_chunk();
     }
     return status;
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <typeinfo>
 
@@ -288,4 +289,60 @@ TEST(EffectFrameTest, ACloneSharesTheGroupsItIsRestoredFrom)
     EXPECT_EQ(clone->get_group(4), original->get_group(4));
     clone->release(); // releases none of them
     original->release();
+}
+
+namespace {
+
+// Answers every write inside the top-level chunks it names with a failure of its own choosing;
+// writes as usual all the same.
+class FaultyWriter : public ChunkWriterC
+{
+public:
+    std::map<uint32_t, uint32_t> faults; // top-level chunk id -> the code its writes return
+
+    uint32_t begin_chunk(uint32_t id, uint32_t version) override
+    {
+        if (get_depth() == 0)
+            m_top = id;
+        return ChunkWriterC::begin_chunk(id, version);
+    }
+    uint32_t write(const void* buffer, uint32_t count) override
+    {
+        const uint32_t status = ChunkWriterC::write(buffer, count);
+        const auto fault = faults.find(m_top);
+        return fault != faults.end() ? fault->second : status;
+    }
+
+private:
+    uint32_t m_top = 0;
+};
+
+} // namespace
+
+// The save answers with the last group's result, not a mix of every part's codes.
+TEST(EffectFrameTest, SaveAnswersWithTheLastGroupsResult)
+{
+    for (const OpenGLPluginDesc* desc : {&RotoSphereDesc, &XImageDesc}) {
+        Owned<EffectPluginC> effect = Made<EffectPluginC>(*desc);
+        const uint32_t first = 0x2000, last = 0x2000 + 0x1000 * uint32_t(effect->get_group_count() - 1);
+        const struct
+        {
+            const char* what;
+            std::map<uint32_t, uint32_t> faults;
+            uint32_t result;
+        } cases[] = {
+            {"no fault", {}, IO_OK},
+            {"the first group fails", {{first, IO_ERROR}}, IO_OK},
+            {"the base part fails", {{0x1000, IO_ERROR}}, IO_OK},
+            {"the last group fails", {{last, IO_NOT_OPEN}}, IO_NOT_OPEN},
+            {"the first and the last fail", {{first, IO_ERROR}, {last, IO_NOT_OPEN}}, IO_NOT_OPEN}, // not 3 | 5
+        };
+        for (const auto& c : cases) {
+            FaultyWriter w;
+            w.faults = c.faults;
+            w.open_memory("", 0);
+            EXPECT_EQ(effect->save(&w), c.result) << desc->get_name() << ": " << c.what;
+            EXPECT_EQ(w.get_depth(), 0);
+        }
+    }
 }
