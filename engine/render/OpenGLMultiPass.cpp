@@ -198,8 +198,10 @@ void OpenGLRenderer::DrawProjectedTexture(ProjectedTexture& node)
 {
     Camera* projector = node.GetProjector();
     TextureState* textures = node.GetTextureState();
-    if (textureUnitCount <= 1 || !projector || !textures) return;
-    const std::int32_t unit = ClaimTextureUnit(-1, *this);  // the highest free one
+    if (!projector || !textures) return;
+    // The highest free unit; a renderer of one unit has none to claim and projects on unit 0.
+    const bool claims = textureUnitCount > 1;
+    const std::int32_t unit = claims ? ClaimTextureUnit(-1, *this) : 0;
     if (unit < 0) return;
     SelectTextureUnit(unit);
 
@@ -232,7 +234,7 @@ void OpenGLRenderer::DrawProjectedTexture(ProjectedTexture& node)
     glMatrixMode(GL_MODELVIEW);
     for (int i = 3; i >= 0; --i) glDisable(generation[i]);
     SelectTextureUnit(0);
-    ReleaseTextureUnit(*this, unit);
+    if (claims) ReleaseTextureUnit(*this, unit);
 }
 
 }  // namespace Vesk

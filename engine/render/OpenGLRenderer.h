@@ -78,8 +78,8 @@ public:
     // Without dot3 bump, or within another bump map, the child once; else the bump pass and the
     // base pass multiplied into it.
     void DrawBumpMap(BumpMap& node) override;
-    // With more than one unit: the subject textured through the projector's frustum on the
-    // highest free unit below 4.
+    // The subject textured through the projector's frustum: on the highest free unit below 4,
+    // or with a single unit on unit 0, which it does not claim.
     void DrawProjectedTexture(ProjectedTexture& node) override;
 
     // ARB vertex and fragment programs. A shader binds when its program-0 version is at most the

@@ -211,26 +211,36 @@ TEST(OpenGLMultiPass, WithoutDot3BumpTheChildIsDrawnOnceLit)
     EXPECT_EQ(GLFrame::Pixel(32, 32), (Fixture::Rgb{128, 128, 128}));
 }
 
+// With several units the projection takes the highest free one. A single unit is not claimed:
+// the subject is still drawn, its own states turning the unit's texture off.
 TEST(OpenGLMultiPass, AProjectedTextureColoursTheSubjectThroughTheProjectorsFrustum)
 {
-    Fixture::Scene scene;
-    ASSERT_TRUE(scene.frame);
-    Fixture::GLPictures pictures;
-    Pointer<TriMesh> quad = Quad(1.0f, {1, 1, 1});
-    quad->LocalTranslate() = {0, 0, -2};
-    Pointer<Camera> projector = new Camera;
-    projector->SetFrustum(1.0f, 10.0f, -1.0f, 1.0f, 1.0f, -1.0f);
-    Pointer<Texture> texture = pictures.AddPlain("slide", 0, 255, 0);
-    texture->apply = Texture::AM_MODULATE;
-    Pointer<TextureState> textures = new TextureState;
-    Pointer<ProjectedTexture> node = new ProjectedTexture(quad.Get(), projector.Get(), texture.Get(), textures.Get());
-    node->AttachChild(quad.Get());
-    scene.root->AttachChild(node.Get());
-    scene.Draw();
-    EXPECT_EQ(GLFrame::Pixel(32, 32), Fixture::GREEN);
-    EXPECT_EQ(scene.renderer->textureUnitMask, 0u);
-    EXPECT_EQ(textures->GetTexture(scene.renderer->textureUnitCount - 1), texture.Get());
-    for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) EXPECT_FALSE(glIsEnabled(g));
+    const struct {
+        std::int32_t units;  // 0: as many as the renderer found
+        Fixture::Rgb subject;
+    } cases[] = {{0, Fixture::GREEN}, {1, Fixture::WHITE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        Fixture::Scene scene;
+        ASSERT_TRUE(scene.frame);
+        if (c.units) scene.renderer->textureUnitCount = c.units;
+        Fixture::GLPictures pictures;
+        Pointer<TriMesh> quad = Quad(1.0f, {1, 1, 1});
+        quad->LocalTranslate() = {0, 0, -2};
+        Pointer<Camera> projector = new Camera;
+        projector->SetFrustum(1.0f, 10.0f, -1.0f, 1.0f, 1.0f, -1.0f);
+        Pointer<Texture> texture = pictures.AddPlain("slide", 0, 255, 0);
+        texture->apply = Texture::AM_MODULATE;
+        Pointer<TextureState> textures = new TextureState;
+        Pointer<ProjectedTexture> node = new ProjectedTexture(quad.Get(), projector.Get(), texture.Get(), textures.Get());
+        node->AttachChild(quad.Get());
+        scene.root->AttachChild(node.Get());
+        scene.Draw();
+        EXPECT_EQ(GLFrame::Pixel(32, 32), c.subject);
+        EXPECT_EQ(scene.renderer->textureUnitMask, 0u);
+        EXPECT_EQ(textures->GetTexture(scene.renderer->textureUnitCount - 1), texture.Get());
+        for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) EXPECT_FALSE(glIsEnabled(g));
+    }
 }
 
 }  // namespace
