@@ -5,6 +5,7 @@
 #include "kit/core/ParamListGroupC.h"
 #include "plugins/effects2d/Gl2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -26,8 +27,24 @@ void Ring(const Gl2DApi& gl, double radius, double rho, double theta)
 
 } // namespace
 
+double SphereCalls(SphereStyle style, int32_t slices, int32_t stacks)
+{
+    const double n = slices, m = stacks;
+    switch (style) {
+    case SphereStyle::Fill: // a strip of n + 1 pairs a stack
+        return m > 0 ? m * (1 + 2 * std::max(n + 1, 0.0)) : 0;
+    case SphereStyle::Lines: // m - 1 rings of n points, n meridians of m + 1
+        return m >= 1 ? (m - 1) * (1 + std::max(n, 0.0)) + std::max(n, 0.0) * (m + 2) : 0;
+    case SphereStyle::Points: // the poles, then m - 2 rings of n points
+        return 3 + std::max(m - 2, 0.0) * std::max(n, 0.0);
+    }
+    return 0;
+}
+
 void DrawSphere(SphereStyle style, double radius, int32_t slices, int32_t stacks)
 {
+    if (SphereCalls(style, slices, stacks) > MAX_SPHERE_CALLS)
+        return;
     const Gl2DApi& gl = Gl2D();
     const float drho = float(std::numbers::pi / stacks);
     const float dtheta = float(2.0 * std::numbers::pi / slices);
@@ -78,7 +95,8 @@ void DrawSphere(SphereStyle style, double radius, int32_t slices, int32_t stacks
         gl.Vertex3d(0, 0, radius);
         gl.Normal3f(0, 0, -1);
         gl.Vertex3d(0, 0, -radius);
-        for (int32_t i = 1; i < stacks - 1; ++i)
+        // The ring at i = stacks - 1 is not drawn; without slices there are no rings to go over.
+        for (int32_t i = 1; slices > 0 && i + 1 < stacks; ++i)
             for (int32_t j = 0; j < slices; ++j)
                 Ring(gl, radius, double(i) * drho, double(j) * dtheta);
         gl.End();

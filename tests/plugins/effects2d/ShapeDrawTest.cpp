@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 using namespace effects2d_test;
 
@@ -60,12 +62,26 @@ TEST(ShapeDrawTest, SpherePrimitiveCounts)
         {SphereStyle::Points, 8, 2, GL_POINTS, 1, 2, 2, 2},
         {SphereStyle::Fill, 8, 0, 0, 0, 0, 0, 0},
         {SphereStyle::Lines, 8, 0, 0, 0, 0, 0, 0}, // no NaN points: nothing at all
+        // The ends of int32: no count overflows or runs for ever.
+        {SphereStyle::Points, 8, INT32_MIN, GL_POINTS, 1, 2, 2, 2},
+        {SphereStyle::Points, 0, INT32_MAX, GL_POINTS, 1, 2, 2, 2},
+        {SphereStyle::Points, INT32_MIN, 8, GL_POINTS, 1, 2, 2, 2},
+        {SphereStyle::Fill, INT32_MIN, 3, GL_QUAD_STRIP, 3, 0, 0, 0},
+        {SphereStyle::Lines, 8, INT32_MIN, 0, 0, 0, 0, 0},
+        // Past the limit of calls nothing is drawn.
+        {SphereStyle::Fill, INT32_MAX, 8, 0, 0, 0, 0, 0},
+        {SphereStyle::Fill, 8, INT32_MAX, 0, 0, 0, 0, 0},
+        {SphereStyle::Fill, INT32_MAX, INT32_MAX, 0, 0, 0, 0, 0},
+        {SphereStyle::Lines, INT32_MAX, INT32_MAX, 0, 0, 0, 0, 0},
+        {SphereStyle::Lines, 1, INT32_MAX, 0, 0, 0, 0, 0},
+        {SphereStyle::Points, INT32_MAX, INT32_MAX, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         GlRecorder gl;
         DrawSphere(c.style, 1.0, c.slices, c.stacks);
         const Primitives p = Split(gl.calls());
-        ASSERT_EQ(int(p.kinds.size()), c.primitives) << int(c.style) << " " << c.stacks;
+        SCOPED_TRACE(std::to_string(int(c.style)) + ": " + std::to_string(c.slices) + " x " + std::to_string(c.stacks));
+        ASSERT_EQ(int(p.kinds.size()), c.primitives);
         int total = 0;
         for (int v : p.vertices)
             total += v;
@@ -77,6 +93,51 @@ TEST(ShapeDrawTest, SpherePrimitiveCounts)
         EXPECT_EQ(p.kinds.front(), BeginOf(c.first));
         EXPECT_EQ(p.vertices.front(), c.first_vertices);
         EXPECT_EQ(p.vertices.back(), c.last_vertices);
+    }
+}
+
+namespace {
+
+// Primitives and vertices issued, counted without recording them.
+struct SphereCounter
+{
+    static inline double calls = 0;
+    SphereCounter()
+    {
+        calls = 0;
+        api = Gl2D();
+        api.Begin = [](GLenum) { ++calls; };
+        api.End = [] {};
+        api.Normal3f = [](GLfloat, GLfloat, GLfloat) {};
+        api.TexCoord2f = [](GLfloat, GLfloat) {};
+        api.Vertex3f = [](GLfloat, GLfloat, GLfloat) { ++calls; };
+        api.Vertex3d = [](GLdouble, GLdouble, GLdouble) { ++calls; };
+        SetGl2D(&api);
+    }
+    ~SphereCounter() { SetGl2D(nullptr); }
+    Gl2DApi api;
+};
+
+} // namespace
+
+// The limit counts what the draw would issue: every count within it draws as it always did, and
+// one call more draws nothing.
+TEST(ShapeDrawTest, SphereCallsAreCountedAsIssuedUpToTheLimit)
+{
+    for (SphereStyle style : {SphereStyle::Fill, SphereStyle::Lines, SphereStyle::Points})
+        for (int32_t slices : {-3, -1, 0, 1, 7})
+            for (int32_t stacks : {-2, 0, 1, 2, 3, 9}) {
+                SphereCounter counter;
+                DrawSphere(style, 1.0, slices, stacks);
+                EXPECT_EQ(counter.calls, SphereCalls(style, slices, stacks))
+                    << int(style) << ": " << slices << " x " << stacks;
+            }
+    // Strips without vertices cost one call each.
+    const int32_t limit = int32_t(MAX_SPHERE_CALLS);
+    for (const auto& [stacks, drawn] : {std::pair{limit, MAX_SPHERE_CALLS}, std::pair{limit + 1, 0.0}}) {
+        SphereCounter counter;
+        DrawSphere(SphereStyle::Fill, 1.0, -1, stacks);
+        EXPECT_EQ(counter.calls, drawn) << stacks;
     }
 }
 
