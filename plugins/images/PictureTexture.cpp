@@ -52,7 +52,9 @@ void PictureTexture::bind() const
 void PictureTexture::SetSampling(uint32_t flags)
 {
     const GLint filter = flags & ImageImportableC::BIND_LINEAR ? GL_LINEAR : GL_NEAREST;
-    const GLint wrap = flags & ImageImportableC::BIND_CLAMP ? GL_CLAMP : GL_REPEAT;
+    // Clamped to the picture's own edge texels: GL_CLAMP would blend linear samples at the edges
+    // with the black border, a dark seam where a sphere's texture coordinates meet at 0 and 1.
+    const GLint wrap = flags & ImageImportableC::BIND_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

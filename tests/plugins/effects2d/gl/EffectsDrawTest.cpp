@@ -14,7 +14,10 @@
 #include "plugins/effects2d/RotoBoxEffect.h"
 #include "plugins/effects2d/RotoSphereEffect.h"
 #include "plugins/effects2d/XImageEffect.h"
+#include "plugins/images/PngImporter.h"
 #include "tests/plugins/effects2d/Effects2DSupport.h"
+#include "tests/plugins/images/ImporterDocument.h"
+#include "tests/plugins/images/PictureFixtures.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -160,6 +163,43 @@ TEST_F(EffectsDrawTest, RotoSphereShowsThePictureOnItsSphereInItsBox)
     // The view is the box's pixels; the scissor is the Render group's to set, off by default.
     EXPECT_EQ(Box(GL_VIEWPORT), (std::array<int, 4>{0, 0, kSize, kSize}));
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+// The sphere's texture coordinates meet at 0 and 1 along one meridian and at the poles. Every
+// texel of the picture has red + green + blue of at least 255, and so has every mix of them: a
+// darker pixel on the sphere is the picture's border bleeding in. Seen from its top pole, the
+// meridian runs from the middle of the disc to its rim.
+TEST_F(EffectsDrawTest, RotoSphereShowsThePictureWhereItsEdgesMeet)
+{
+    PngImporter importer;
+    const fixtures::Bytes png = fixtures::EncodePng(2, 8);
+    // The PNG importer stores the file without its 8-byte signature.
+    ASSERT_LE(fixtures::LoadDocument(importer, fixtures::PictureDocument(fixtures::Bytes(png.begin() + 8, png.end()))),
+              IO_END);
+    FileHandleC file(&importer, nullptr, nullptr, 0);
+    RotoSphereEffect sphere;
+    PlaceRoto(sphere, false);
+    Param<FileParamC>(sphere, "Source")->set_file(0, &file);
+    Param<FloatParamC>(sphere, "Sphere Distance")->set_val(0, -15.0f);
+    Param<FloatParamC>(sphere, "X Speed")->set_val(0, 0.0f);
+    Param<FloatParamC>(sphere, "Y Speed")->set_val(0, 0.0f);
+    Param<IntParamC>(sphere, "Slices")->set_val(0, 24);
+    Param<IntParamC>(sphere, "Stacks")->set_val(0, 16);
+    sphere.render(0, &devices_, nullptr);
+
+    std::vector<unsigned char> px(size_t(kSize) * kSize * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    int drawn = 0, dark = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (Rgb{px[i], px[i + 1], px[i + 2]} == kBack)
+            continue;
+        ++drawn;
+        dark += px[i] + px[i + 1] + px[i + 2] < 250;
+    }
+    EXPECT_GT(drawn, kSize * kSize / 4);
+    EXPECT_EQ(dark, 0);
+    importer.release_texture();
 }
 
 TEST_F(EffectsDrawTest, RotoSphereLinesAreNeverTextured)

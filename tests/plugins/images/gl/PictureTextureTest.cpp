@@ -81,7 +81,8 @@ TEST_F(PictureTextureTest, BindTextureMakesTheTextureOnceAndSamplesAsTheFlagsSay
     const struct {
         uint32_t flags;
         GLint filter, wrap;
-    } cases[] = {{48, GL_LINEAR, GL_CLAMP}, {16, GL_NEAREST, GL_CLAMP}, {32, GL_LINEAR, GL_REPEAT}, {0, GL_NEAREST, GL_REPEAT}};
+    } cases[] = {{48, GL_LINEAR, GL_CLAMP_TO_EDGE}, {16, GL_NEAREST, GL_CLAMP_TO_EDGE}, {32, GL_LINEAR, GL_REPEAT},
+                 {0, GL_NEAREST, GL_REPEAT}};
     GLuint first = 0;
     for (const auto& c : cases) {
         glBindTexture(GL_TEXTURE_2D, 0);
