@@ -29,17 +29,18 @@ struct Picture {
     }
 };
 
-// Rings of changing hue about the middle, with a bright band at the equator.
+// Rings of changing hue about the middle, for RotoSphere. Centred between the middle pixels, so
+// the left and right columns, which meet on the sphere, are the same. No band lightens the
+// equator: washed out to near white, it showed as a pale faceted ring wherever the equator ran
+// along the rim.
 Picture Rings()
 {
     Picture p;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            const float dx = x - 128.0f, dy = y - 128.0f, d = std::sqrt(dx * dx + dy * dy);
+            const float dx = x - 127.5f, dy = y - 127.5f, d = std::sqrt(dx * dx + dy * dy);
             const float a = d * 0.12f;
-            const float band = std::abs(y - 128) < 10 ? 0.35f : 0.0f;
-            p.set(x, y, 0.55f + 0.45f * std::sin(a) + band, 0.45f + 0.45f * std::sin(a + 2.1f) + band,
-                  0.55f + 0.45f * std::sin(a + 4.2f) + band);
+            p.set(x, y, 0.55f + 0.45f * std::sin(a), 0.45f + 0.45f * std::sin(a + 2.1f), 0.55f + 0.45f * std::sin(a + 4.2f));
         }
     return p;
 }
