@@ -222,12 +222,25 @@ void Spikes(const Frame& f, Verdict& v)
 }
 
 // The 2D effects, over the whole layout.
+// Every colour of RotoSphere's rings picture has red + green + blue of about 390 and one channel
+// far from the others. A darker pixel on the sphere is the picture's border bled in along the
+// meridian where its edges meet; a pale one, all channels high, a band lightening the equator,
+// which looks like inner faces where it runs along the rim.
+bool SeamDark(Rgb c) { return !Background(c) && c.r + c.g + c.b < 360; }
+bool Pale(Rgb c)
+{
+    const int low = std::min({c.r, c.g, c.b}), high = std::max({c.r, c.g, c.b});
+    return low > 110 && high - low < 150;
+}
+
 void RotoSphere(const Frame& f, Verdict& v)
 {
     Corners(f, v);
     v.AtLeast(f, {220, 140, 200, 200}, Green, 0.1, "the sphere's green rings");
     v.AtLeast(f, {220, 140, 200, 200}, [](Rgb c) { return c.r > 200 && c.g < 80 && c.b > 60; }, 0.05,
               "its pink rings");
+    v.AtMost(f, kWhole, SeamDark, 0.0, "no dark seam on the sphere");
+    v.AtMost(f, kWhole, Pale, 0.0, "no pale band on the sphere");
     // A sphere: the corners of the square around it stay dark.
     for (const Rect corner : {Rect{130, 50, 40, 40}, Rect{470, 50, 40, 40}, Rect{130, 390, 40, 40}})
         v.AtLeast(f, corner, Background, 0.95, "the background beside the sphere");
@@ -373,7 +386,9 @@ const Shot kShots[] = {
     {"relief", "relief", 69500, Relief},
     {"spikes", "spikes", 70500, Spikes},
     {"RotoSphere", "RotoSphere", 72500, RotoSphere},
+    {"RotoSphere", "RotoSphere", 73000, RotoSphere},
     {"RotoSphere", "RotoSphere", 74000, RotoSphere},
+    {"RotoSphere", "RotoSphere", 75000, RotoSphere},
     {"RotoBox", "RotoBox", 76500, RotoBox},
     {"RotoBox", "RotoBox", 78000, RotoBox},
     {"D-Irido", "D-Irido", 80500, DIrido},
