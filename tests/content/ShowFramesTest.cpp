@@ -346,6 +346,22 @@ void Levels(const Frame& f, Verdict& v)
            "fewer faces in each torus than in the one at its left:" + counts);
 }
 
+// The terrain flight: low down a green valley with its blue river under the camera, the page's
+// gold wire over the land, the mauve haze and sky above; nothing of the background anywhere.
+bool Meadow(Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }
+bool River(Rgb c) { return c.b > c.r + 50 && c.b > c.g + 20; }
+bool Wire(Rgb c) { return c.r > 140 && c.g > 130 && c.b < 110 && std::abs(c.r - c.g) < 45; }
+bool Haze(Rgb c) { return c.r > c.g + 15 && c.b > c.g + 5 && c.r > 90 && c.r < 200; }
+
+void Terrain(const Frame& f, Verdict& v)
+{
+    v.AtMost(f, kWhole, Background, 0.001, "no background anywhere");
+    v.AtLeast(f, {0, 0, 640, 40}, Haze, 0.6, "the hazy sky along the top");
+    v.AtLeast(f, {0, 400, 640, 80}, Meadow, 0.5, "the valley's meadow along the bottom");
+    v.AtLeast(f, {160, 300, 320, 180}, River, 0.06, "the river ahead of the camera");
+    v.AtLeast(f, {0, 240, 640, 240}, Wire, 0.04, "the page's wire over the land");
+}
+
 using Check = void (*)(const Frame&, Verdict&);
 
 struct Shot {
@@ -403,6 +419,9 @@ const Shot kShots[] = {
     {"levels", "levels", 100500, Levels},
     {"levels", "levels", 102000, Levels},
     {"levels", "levels", 103500, Levels},
+    {"terrain", "terrain", 104500, Terrain},
+    {"terrain", "terrain", 106000, Terrain},
+    {"terrain", "terrain", 107500, Terrain},
 };
 
 // Where each segment animates: two frames half a second apart differ there.
@@ -431,6 +450,7 @@ const Motion kMotions[] = {
     {"halls", 86000, kWhole, 0.3},
     {"stage", 96000, kWhole, 0.2},
     {"levels", 101000, {0, 150, 640, 180}, 0.1},
+    {"terrain", 105000, kWhole, 0.3},
 };
 
 class ShowFrames : public ::testing::Test

@@ -24,6 +24,8 @@ void BuildStageLights(SceneBuild& scene);
 void BuildVase(SceneBuild& scene);
 void BuildStagePieces(SceneBuild& scene);
 void BuildLevels(SceneBuild& scene);
+void BuildTerrainCamera(SceneBuild& scene);
+void BuildTerrain(SceneBuild& scene);
 
 namespace {
 
@@ -74,6 +76,11 @@ const ScenePart kLevels[] = {
     {"levels", BuildLevels},
 };
 
+const ScenePart kTerrain[] = {
+    {"terrain camera", BuildTerrainCamera},
+    {"terrain", BuildTerrain},
+};
+
 const Scene kScenes[] = {
     {"show.vesk", kBoxes},
     {"morph.vesk", kMorph},
@@ -82,6 +89,7 @@ const Scene kScenes[] = {
     {"halls.vesk", kHalls},
     {"stage.vesk", kStage},
     {"levels.vesk", kLevels},
+    {"terrain.vesk", kTerrain},
 };
 
 }  // namespace
