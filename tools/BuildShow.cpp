@@ -56,13 +56,17 @@ bool LoadModule(const char* path, PluginRegistryC& registry)
     platform::Module* module = platform::LoadModuleFromPath(path);
     if (!module)
         return false;
+    // Kept loaded, and held where the leak checker still sees it at exit: the effects made from it
+    // live until the end.
+    static auto* loaded = new std::vector<platform::Module*>;
+    loaded->push_back(module);
     auto count = platform::GetModuleFunction<GetClassDescCountFn>(module, "get_classdesc_count");
     auto get = platform::GetModuleFunction<GetClassDescFn>(module, "get_classdesc");
     if (!count || !get)
         return false;
     for (int32_t i = 0; i < count(); ++i)
         registry.add_internal_class(get(i));
-    return true; // kept loaded: the effects made from it live until the end
+    return true;
 }
 
 // By name, without regard to case; show.txt writes the spaces of a name as '_'.
