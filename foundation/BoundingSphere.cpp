@@ -28,20 +28,6 @@ BoundingSphere BoundingSphere::TransformBy(const Matrix3& rotation, const Vector
     return {(rotation * center) * scale + translation, std::fabs(scale) * radius};
 }
 
-BoundingSphere MergeSpheres(const BoundingSphere& a, const BoundingSphere& b)
-{
-    const Vector3 d = b.center - a.center;
-    const float distance = d.Length();
-    if (distance + b.radius <= a.radius)
-        return a;
-    if (distance + a.radius <= b.radius)
-        return b;
-    // Both ends of the diameter along d: a's far side and b's far side. distance > 0 here, since
-    // equal centres always make one sphere contain the other.
-    const float radius = 0.5f * (distance + a.radius + b.radius);
-    return {a.center + d * ((radius - a.radius) / distance), radius};
-}
-
 bool RayIntersectsSphere(const Vector3& origin, const Vector3& direction, const BoundingSphere& sphere)
 {
     const Vector3 diff = origin - sphere.center;

@@ -24,8 +24,21 @@ struct BoundingSphere {
     constexpr bool operator==(const BoundingSphere&) const = default;
 };
 
-// The smallest sphere containing both; when one already contains the other, that one.
-BoundingSphere MergeSpheres(const BoundingSphere& a, const BoundingSphere& b);
+// The smallest sphere containing both; when one already contains the other, that one. Inline, as
+// a node merges every child's bound at every update.
+inline BoundingSphere MergeSpheres(const BoundingSphere& a, const BoundingSphere& b)
+{
+    const Vector3 d = b.center - a.center;
+    const float distance = d.Length();
+    if (distance + b.radius <= a.radius)
+        return a;
+    if (distance + a.radius <= b.radius)
+        return b;
+    // Both ends of the diameter along d: a's far side and b's far side. distance > 0 here, since
+    // equal centres always make one sphere contain the other.
+    const float radius = 0.5f * (distance + a.radius + b.radius);
+    return {a.center + d * ((radius - a.radius) / distance), radius};
+}
 
 // Whether the half-line origin + t direction, t >= 0, meets the sphere (a tangent touch counts).
 // The direction need not be unit length; a ray starting inside always meets it.

@@ -80,6 +80,11 @@ constexpr Matrix4 ScaleMatrix4(const Vector3& s)
 }
 // m := m * R(q^-1) * S(s) * R(q): scales by s along the axes that q rotates into place. Returns m.
 Matrix4& ApplyScaleRotation(const Quaternion& q, Matrix4& m, const Vector3& s);
+// T(translate) R(rotate) R(s^-1) S(scale) R(s) with s the scale rotation: a node's local or offset
+// transform. Products with the identity are left out (the translation, and a scale rotation
+// without a vector part, which turns nothing); the result is the full product's.
+Matrix4 ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
+                         const Quaternion& scaleRotation);
 
 // Inverse by cofactors. A singular matrix (zero or non-finite determinant) has none: out becomes
 // the identity and the result is false, so no NaN reaches the matrices derived from it.

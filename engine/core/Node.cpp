@@ -104,30 +104,45 @@ Pointer<Spatial> Node::GetChild(std::int32_t index) const
 
 // ---------------------------------------------------------------- traversals
 
+// Each pass over the children asks for the next child while it works on one: the whole node, or
+// only its world bound for the pass that reads nothing else.
+template <class Visit>
+void Node::ForEachChild(Visit visit, bool boundOnly) const
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (const Spatial* next = i + 1 < m_children.size() ? m_children[i + 1].Get() : nullptr) {
+            if (boundOnly)
+                __builtin_prefetch(&next->WorldBound());
+            else
+                Prefetch(next);
+        }
+        if (Spatial* child = m_children[i].Get()) visit(*child);
+    }
+}
+
 void Node::UpdateWorldTransform(float time)
 {
     Spatial::UpdateWorldTransform(time);
-    for (const Pointer<Spatial>& child : m_children) {
-        if (!child) continue;
-        child->UpdateWorldTransform(time);
-        child->UpdateWorldBound();
-    }
+    ForEachChild([time](Spatial& child) {
+        child.UpdateWorldTransform(time);
+        child.UpdateWorldBound();
+    });
 }
 
 void Node::UpdateWorldBound()
 {
     bool first = true;
-    for (const Pointer<Spatial>& child : m_children) {
-        if (!child) continue;
-        WorldBound() = first ? child->WorldBound() : MergeSpheres(WorldBound(), child->WorldBound());
-        first = false;
-    }
+    ForEachChild(
+        [&](const Spatial& child) {
+            WorldBound() = first ? child.WorldBound() : MergeSpheres(WorldBound(), child.WorldBound());
+            first = false;
+        },
+        true);
 }
 
 void Node::Draw(Renderer& renderer)
 {
-    for (const Pointer<Spatial>& child : m_children)
-        if (child) DrawIfVisible(renderer, *child);
+    ForEachChild([&](Spatial& child) { DrawIfVisible(renderer, child); });
 }
 
 void Node::Pick(const Vector3& origin, const Vector3& direction, PickArray& results)
@@ -139,8 +154,7 @@ void Node::Pick(const Vector3& origin, const Vector3& direction, PickArray& resu
 
 void Node::UpdateRenderStates(RenderStateStack& stack)
 {
-    for (const Pointer<Spatial>& child : m_children)
-        if (child) PropagateRenderStates(&stack, *child);
+    ForEachChild([&](Spatial& child) { PropagateRenderStates(&stack, child); });
 }
 
 Object* Node::GetObjectByName(const char* name)

@@ -54,6 +54,8 @@ protected:
     ~Node() override;
 
 private:
+    template <class Visit>
+    void ForEachChild(Visit visit, bool boundOnly = false) const;
     void Grow(std::int32_t index);
     bool IsSelfOrAncestor(const Spatial* spatial) const;
     Pointer<Spatial> Place(std::int32_t index, Spatial* child);

@@ -151,7 +151,6 @@ void Object::SetName(const char* name)
     else m_name.reset();
 }
 
-Controller* Object::GetControllers() const { return m_controllers.Get(); }
 
 Controller* Object::GetDudaController(std::int32_t paramId) const
 {

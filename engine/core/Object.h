@@ -94,7 +94,7 @@ public:
     void SetFlag(std::uint8_t flag) { m_flag = flag; }
     std::uint32_t GetId() const { return m_id; }
 
-    Controller* GetControllers() const;
+    Controller* GetControllers() const { return m_controllers.Get(); }
     Controller* GetDudaController(std::int32_t paramId) const;
     bool AttachController(Controller* controller);
     bool RemoveController(Controller* controller);
@@ -115,12 +115,13 @@ protected:
 private:
     static void Destroy(Object* object);
 
+    // What every frame's update reads comes first, in the object's first cache line.
     std::int32_t m_refs = 0;
-    std::unordered_map<std::int32_t, ParamSlot> m_params;
     std::uint8_t m_flag = 0;
-    std::optional<std::string> m_name;
     std::uint32_t m_id;
     Pointer<Controller> m_controllers;
+    std::unordered_map<std::int32_t, ParamSlot> m_params;
+    std::optional<std::string> m_name;
 
     static std::uint32_t s_nextId;
     static std::int32_t s_liveCount;

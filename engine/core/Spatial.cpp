@@ -19,19 +19,6 @@ namespace Vesk {
 
 constinit const TypeRecord Spatial::TYPE("Spatial", &Object::TYPE);
 
-namespace {
-
-Matrix4 RotationMatrix4(const Quaternion& q) { return Matrix4FromRotation(q.ToRotationMatrix()); }
-
-// T R(rotate) R(s^-1) S R(s), the local and the offset transform alike.
-Matrix4 Compose(const Vector3& translate, const Quaternion& rotate, const Vector3& scale, const Quaternion& scaleRotation)
-{
-    Matrix4 m = TranslationMatrix4(translate) * RotationMatrix4(rotate);
-    return ApplyScaleRotation(scaleRotation, m, scale);
-}
-
-}  // namespace
-
 Spatial::Spatial()
 {
     AddParam(PARAM_LOCAL_TRANSLATE, &m_localTranslate);
@@ -216,20 +203,32 @@ void Spatial::DrawEffects(Renderer&)
     for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->Draw();
 }
 
+namespace {
+
+// |s| when a transform with scale s only turns, scales evenly (perhaps mirrored) and moves, that
+// is when its rotations are orthogonal (unit quaternions, or the all-zero identity); else -1.
+float EvenScaleOf(const Vector3& scale, const Quaternion& rotate, const Quaternion& scaleRotation)
+{
+    const auto turns = [](const Quaternion& q) {
+        const float n = q.SquaredNorm();
+        return n == 0.0f || std::fabs(n - 1.0f) <= 1e-5f;
+    };
+    const float s = std::fabs(scale.x);
+    return std::fabs(scale.y) == s && std::fabs(scale.z) == s && turns(rotate) && turns(scaleRotation) ? s : -1.0f;
+}
+
+}  // namespace
+
 void Spatial::UpdateWorldTransform(float time)
 {
     for (const Pointer<RenderState>& state : m_states) state->UpdateTime(time);
     for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->UpdateTime(time);
-    UpdateControllers(*this, time);
-    const Matrix4 local = Compose(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation);
+    if (GetControllers()) UpdateControllers(*this, time);
+    const Matrix4 local = ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation);
     SetWorldMatrix(m_parent ? m_parent->m_world * local : local);
-}
-
-void Spatial::SetWorldMatrix(const Matrix4& world)
-{
-    m_world = world;
-    m_worldPartsCurrent = 0;
-    m_worldFrameCurrent = 0;
+    const float even = EvenScaleOf(m_localScale, m_localRotate, m_localScaleRotation);
+    const float above = m_parent ? m_parent->m_worldEvenScale : 1.0f;
+    m_worldEvenScale = even >= 0.0f && above >= 0.0f ? even * above : -1.0f;
 }
 
 void Spatial::SetWorldFrame(const Matrix3& rotate, const Vector3& translate, float scale)
@@ -251,7 +250,15 @@ void Spatial::DeriveWorldFrame() const
 
 void Spatial::BuildOffsetWorldMatrix(Matrix4& out) const
 {
-    out = m_world * Compose(m_offsetTranslate, m_offsetRotate, m_offsetScale, m_offsetScaleRotation);
+    // The offset is most often none, and the world matrix times the identity is the world matrix.
+    const Quaternion& r = m_offsetRotate;
+    const Quaternion& s = m_offsetScaleRotation;
+    if (m_offsetTranslate == Vector3() && m_offsetScale == Vector3(1.0f, 1.0f, 1.0f) && r.x == 0.0f && r.y == 0.0f &&
+        r.z == 0.0f && s.x == 0.0f && s.y == 0.0f && s.z == 0.0f) {
+        out = m_world;
+        return;
+    }
+    out = m_world * ComposeTransform(m_offsetTranslate, m_offsetRotate, m_offsetScale, m_offsetScaleRotation);
 }
 
 // The decomposition is W = T F R(q) U K U^T with U = R(u). Its q turns the way the engine's
@@ -270,21 +277,30 @@ void Spatial::UpdateWorldParts() const
 }
 
 // For W = T s Q with Q orthogonal (a turn, perhaps mirrored), the decomposition gives the frame
-// (Q, T, s), and s (Q c) + t is W c: its columns are then orthogonal and of one length, s. The
-// tolerance takes the rounding of composed turns; any other matrix, or a frame that is current
-// already (derived, or written by a kind), goes through the frame itself.
-BoundingSphere Spatial::WorldBoundOf(const BoundingSphere& model) const
+// (Q, T, s), and s (Q c) + t is W c. The update knows s when every transform on the path is of
+// that form; a matrix set otherwise is of that form when its columns are orthogonal and of one
+// length, s, within a tolerance for the rounding of composed turns. Any other matrix, or a frame
+// that is current already (derived, or written by a kind), goes through the frame itself.
+void Spatial::SetWorldBoundFromModel(const BoundingSphere& model)
 {
+    if (!m_worldFrameCurrent && m_worldEvenScale >= 0.0f) {
+        m_worldBound.center = m_world.TransformPoint(model.center);
+        m_worldBound.radius = m_worldEvenScale * model.radius;
+        return;
+    }
     if (!m_worldFrameCurrent) {
         const auto& w = m_world.m;
         const auto dot = [&w](int a, int b) { return w[0][a] * w[0][b] + w[1][a] * w[1][b] + w[2][a] * w[2][b]; };
         const float l0 = dot(0, 0), l1 = dot(1, 1), l2 = dot(2, 2);
         const float tolerance = 1e-5f * l0;
         if (l0 > 0.0f && std::fabs(l1 - l0) <= tolerance && std::fabs(l2 - l0) <= tolerance &&
-            std::fabs(dot(0, 1)) <= tolerance && std::fabs(dot(0, 2)) <= tolerance && std::fabs(dot(1, 2)) <= tolerance)
-            return {m_world.TransformPoint(model.center), std::sqrt(std::max({l0, l1, l2})) * model.radius};
+            std::fabs(dot(0, 1)) <= tolerance && std::fabs(dot(0, 2)) <= tolerance && std::fabs(dot(1, 2)) <= tolerance) {
+            m_worldBound.center = m_world.TransformPoint(model.center);
+            m_worldBound.radius = std::sqrt(std::max({l0, l1, l2})) * model.radius;
+            return;
+        }
     }
-    return model.TransformBy(WorldRotate(), WorldTranslate(), WorldScale());
+    m_worldBound = model.TransformBy(WorldRotate(), WorldTranslate(), WorldScale());
 }
 
 // The culling planes a draw deactivates hold only for its own subtree. Without a camera there is
@@ -300,12 +316,16 @@ void Spatial::DrawIfVisible(Renderer& renderer, Spatial& spatial)
 
 void Spatial::UpdateFromRoot(float time)
 {
-    std::vector<Spatial*> path;
-    for (Spatial* s = m_parent; s; s = s->m_parent) path.push_back(s);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) (*it)->Spatial::UpdateWorldTransform(time);
+    if (m_parent) m_parent->UpdatePathTransform(time);
     UpdateWorldTransform(time);
     UpdateWorldBound();
     PropagateBoundToRoot();
+}
+
+void Spatial::UpdatePathTransform(float time)
+{
+    if (m_parent) m_parent->UpdatePathTransform(time);
+    Spatial::UpdateWorldTransform(time);
 }
 
 void Spatial::PropagateBoundToRoot()
@@ -330,15 +350,20 @@ void Spatial::PropagateRenderStates(RenderStateStack* stack, Spatial& spatial)
         for (const Pointer<RenderState>& state : spatial.m_states) RenderState::PopStack(*stack, state.Get());
         return;
     }
-    std::vector<Spatial*> path;  // this node first, the root last
-    for (Spatial* s = &spatial; s; s = s->m_parent) path.push_back(s);
-    auto own = std::make_unique<RenderStateStack>();
-    RenderState::InitStack(*own);
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        for (const Pointer<RenderState>& state : (*it)->m_states) RenderState::PushStack(*own, state.Get());
-    spatial.UpdateRenderStates(*own);
-    for (Spatial* s : path)
-        for (const Pointer<RenderState>& state : s->m_states) RenderState::PopStack(*own, state.Get());
+    // On the call stack, not the heap: the pass runs every frame. The path is walked once each
+    // way, root first for the pushes and this node first for the pops.
+    RenderStateStack own;
+    RenderState::InitStack(own);
+    PushPath(own, spatial);
+    spatial.UpdateRenderStates(own);
+    for (Spatial* s = &spatial; s; s = s->m_parent)
+        for (const Pointer<RenderState>& state : s->m_states) RenderState::PopStack(own, state.Get());
+}
+
+void Spatial::PushPath(RenderStateStack& stack, const Spatial& spatial)
+{
+    if (spatial.m_parent) PushPath(stack, *spatial.m_parent);
+    for (const Pointer<RenderState>& state : spatial.m_states) RenderState::PushStack(stack, state.Get());
 }
 
 Pointer<RenderState> Spatial::SetRenderState(RenderState* state)

@@ -113,15 +113,26 @@ public:
     void BuildOffsetWorldMatrix(Matrix4& out) const;
     // The polar decomposition of the world matrix, when it is not current.
     void UpdateWorldParts() const;
-    // A model bound carried into the world frame. A world matrix that only turns, scales evenly and
-    // moves carries it as the frame would, without the decomposition.
-    BoundingSphere WorldBoundOf(const BoundingSphere& model) const;
+    // The world bound: a model bound carried into the world frame. A world matrix that only turns,
+    // scales evenly and moves carries it as the frame would, without the decomposition.
+    void SetWorldBoundFromModel(const BoundingSphere& model);
 
     // The update, the draw and the other passes recurse once per level of the hierarchy: a loaded
     // scene deeper than this fails to load rather than overflow the stack at its first update.
     static constexpr std::int32_t kMaxDepth = 10000;
     // False when a spatial among the objects lies more than kMaxDepth levels deep.
     static bool DepthsWithinLimit(const std::vector<Object*>& objects);
+
+    // Asks for the first bytes of a node (its own fields and most of a mesh's) to be fetched, so
+    // that a traversal of a large scene working on one child need not wait for the next.
+    static void Prefetch(const Spatial* spatial)
+    {
+        if (!spatial) return;
+        // By address: bytes past a Spatial are a kind's, which the compiler may not assume.
+        const auto first = reinterpret_cast<std::uintptr_t>(spatial);
+        for (std::uintptr_t line = 0; line < 12; ++line)
+            __builtin_prefetch(reinterpret_cast<const void*>(first + 64 * line));
+    }
 
     Spatial* GetParent() const { return m_parent; }
     void SetParent(Spatial* parent) { m_parent = parent; }
@@ -150,7 +161,13 @@ public:
     void SetWorldFrame(const Matrix3& rotate, const Vector3& translate, float scale);
     const Matrix4& GetWorldMatrix() const { return m_world; }
     // Stores the matrix; the parts and the frame follow it when next read.
-    void SetWorldMatrix(const Matrix4& world);
+    void SetWorldMatrix(const Matrix4& world)
+    {
+        m_world = world;
+        m_worldPartsCurrent = 0;
+        m_worldFrameCurrent = 0;
+        m_worldEvenScale = -1.0f;
+    }
     BoundingSphere& WorldBound() { return m_worldBound; }
     const BoundingSphere& WorldBound() const { return m_worldBound; }
 
@@ -167,19 +184,35 @@ protected:
     ~Spatial() override;
 
 private:
+    // The render states of the path from the root to the node, root first.
+    static void PushPath(RenderStateStack& stack, const Spatial& spatial);
+    // Spatial's own transform update of the path from the root to this node, root first.
+    void UpdatePathTransform(float time);
     void UpdateWorldFrame() const
     {
         if (!m_worldFrameCurrent) DeriveWorldFrame();
     }
     void DeriveWorldFrame() const;
 
+    // What the update and the draw read of every node comes first; the offset transform and the
+    // caches of the world frame and parts, read by few, come last.
     Spatial* m_parent = nullptr;
+    std::vector<Pointer<RenderState>> m_states;  // in list order
+    Pointer<EffectState> m_effects;
+    std::uint8_t m_visible = 1;
+    std::uint8_t m_forceCull = 0;
+    mutable std::uint8_t m_worldPartsCurrent = 0;
+    mutable std::uint8_t m_worldFrameCurrent = 0;
     // The four rotations default to all zeros, which converts to the identity.
     Quaternion m_localRotate;
     Vector3 m_localTranslate;
     Vector3 m_localScale{1.0f, 1.0f, 1.0f};
     Quaternion m_localScaleRotation;
-    std::uint8_t m_visible = 1;
+    Matrix4 m_world = Matrix4::Identity();
+    // The world matrix's even scale when the update composed it from transforms that only turn,
+    // scale evenly and move; -1 when it is not known to be of that form.
+    float m_worldEvenScale = 1.0f;
+    BoundingSphere m_worldBound;
     Quaternion m_offsetRotate;
     Vector3 m_offsetTranslate;
     Vector3 m_offsetScale{1.0f, 1.0f, 1.0f};
@@ -188,13 +221,6 @@ private:
     mutable Matrix3 m_worldRotate = Matrix3::Identity();
     mutable Vector3 m_worldTranslate;
     mutable float m_worldScale = 1.0f;
-    Matrix4 m_world = Matrix4::Identity();
-    BoundingSphere m_worldBound;
-    std::uint8_t m_forceCull = 0;
-    std::vector<Pointer<RenderState>> m_states;  // in list order
-    Pointer<EffectState> m_effects;
-    mutable std::uint8_t m_worldPartsCurrent = 0;
-    mutable std::uint8_t m_worldFrameCurrent = 0;
     mutable Quaternion m_partScaleRotation;
     mutable Matrix3 m_partRotation = Matrix3::Identity();
     mutable Vector3 m_partTranslation;

@@ -49,8 +49,19 @@ EffectModel::DrawList EffectModel::GetDrawList() const
 
     const std::int32_t* index = indices->GetData();
     const std::int64_t listed = std::min<std::int64_t>(wanted, indices->GetQuantity());
-    std::int64_t fit = 0;
-    while (fit < listed && static_cast<std::uint32_t>(index[fit]) < static_cast<std::uint64_t>(bound)) ++fit;
+    // A list is most often whole: its largest index settles it without the scan for the first
+    // index out of range. Four running maxima, so the pass is not one long chain.
+    std::uint32_t most[4] = {};
+    std::int64_t i = 0;
+    for (; i + 4 <= listed; i += 4)
+        for (int k = 0; k < 4; ++k) most[k] = std::max(most[k], static_cast<std::uint32_t>(index[i + k]));
+    for (; i < listed; ++i) most[0] = std::max(most[0], static_cast<std::uint32_t>(index[i]));
+    const std::uint32_t largest = std::max({most[0], most[1], most[2], most[3]});
+    std::int64_t fit = listed;
+    if (largest >= static_cast<std::uint64_t>(bound)) {
+        fit = 0;
+        while (fit < listed && static_cast<std::uint32_t>(index[fit]) < static_cast<std::uint64_t>(bound)) ++fit;
+    }
     return {static_cast<std::int32_t>(fit - fit % 3), index};
 }
 

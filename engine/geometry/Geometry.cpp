@@ -163,7 +163,7 @@ void Geometry::UpdateModelBound()
     m_modelBound = BoundingSphere::ContainPoints(count, m_vertices ? m_vertices->GetData() : nullptr);
 }
 
-void Geometry::UpdateWorldBound() { WorldBound() = WorldBoundOf(m_modelBound); }
+void Geometry::UpdateWorldBound() { SetWorldBoundFromModel(m_modelBound); }
 
 // ---------------------------------------------------------------- states and draw
 

@@ -107,19 +107,19 @@ private:
     template <class Self, class F>
     static void ForEachContainer(Self& self, F&& f);
 
+    bool m_worldSpaceVertices = false;  // not streamed: the skin sets it at every update
+    BoundingSphere m_modelBound;
     std::int32_t m_vertexQuantity = 0;
     Pointer<SmartVector3fDataContainer> m_vertices;
     Pointer<SmartVector3fDataContainer> m_normals;
     Pointer<SmartColorRGBDataContainer> m_colors;
     Pointer<SmartVector2fDataContainer> m_textures[TEXTURE_SETS];
     Pointer<SmartVector2fDataContainer> m_bumpTextures;
-    BoundingSphere m_modelBound;
     RenderStateArray m_states;
     Pointer<VertexShader> m_vertexShader;
     Pointer<PixelShader> m_pixelShader;
     Pointer<ShaderConstants> m_vertexConstants;
     Pointer<ShaderConstants> m_pixelConstants;
-    bool m_worldSpaceVertices = false;  // not streamed: the skin sets it at every update
 };
 
 }  // namespace Vesk

@@ -22,6 +22,7 @@ public:
     std::int32_t GetStateType() const override { return LIGHT; }
     // A new state (count 0) with the lights of the row attached from entry 0 up.
     RenderState* Combine(std::int32_t top, RenderState* const* row) override;
+    void CombineInto(std::int32_t top, RenderState* const* row, Pointer<RenderState>& entry) override;
     // The controllers, then every held light's controllers in slot order.
     void UpdateTime(float time) override;
 
@@ -35,6 +36,8 @@ public:
 
 private:
     std::int32_t FindLight(const Light& light) const;
+    // The slots become the row's distinct lights from entry 0 up, the first eight.
+    void Merge(std::int32_t top, RenderState* const* row);
 };
 
 }  // namespace Vesk

@@ -54,7 +54,7 @@ void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
     Matrix4 world;
     mesh.BuildOffsetWorldMatrix(world);
     PublishWorld(*context, world);
-    glMultMatrixf(world.Transpose().Data());
+    glMultMatrixf(context->GetMatrix(Context::WORLD, Context::TRANSPOSED));
     UploadGeometryShaderConstants(*this, &mesh);
 
     BindMeshArrays(mesh);
@@ -121,8 +121,9 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
     // Unit u draws from set u, unless the vertex program reads no coordinates on it.
     const VertexShader* program = currentVertexProgram;
     const std::int32_t units = std::min(textureUnitCount, Geometry::TEXTURE_SETS);
+    const auto select = textureUnitCount > 1 ? glExtensions.glClientActiveTextureARB.resolve() : nullptr;
     for (std::int32_t u = 0; u < std::max(units, 1); ++u) {
-        if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
+        if (select) select(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
         // A bump pass draws unit 0 from the bump coordinates, and no other unit.
         const SmartVector2fDataContainer* set = !bumpNode ? mesh.GetTextures(u) : u == 0 ? mesh.GetBumpTextures() : nullptr;
         const bool read = !program || program->GetTextureCoordinateEntry(u) != VertexShader::NO_COORDINATES;
@@ -134,7 +135,7 @@ void OpenGLRenderer::BindMeshArrays(const TriMesh& mesh)
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
     }
-    if (textureUnitCount > 1) glExtensions.glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    if (select) select(GL_TEXTURE0_ARB);
     EffectState::SetBoundMesh(&mesh, static_cast<std::int32_t>(elements));
 }
 

@@ -220,8 +220,9 @@ void OpenGLRenderer::SetTextureState(TextureState* state)
 {
     if (!state) return;
     const bool any = state->GetQuantity() > 0;
+    const auto select = textureUnitCount > 1 ? glExtensions.glActiveTextureARB.resolve() : nullptr;
     for (std::int32_t u = 0; u < textureUnitCount; ++u) {
-        SelectTextureUnit(u);
+        if (select) select(GL_TEXTURE0_ARB + static_cast<GLenum>(u));
         Texture* texture = any ? state->GetTexture(u) : nullptr;
         if (!texture) {
             DisableTextureUnit(u);
@@ -230,7 +231,7 @@ void OpenGLRenderer::SetTextureState(TextureState* state)
         glEnable(GL_TEXTURE_2D);
         ApplyTexture(u, *texture);
     }
-    SelectTextureUnit(0);
+    if (select) select(GL_TEXTURE0_ARB);
 }
 
 void OpenGLRenderer::ApplyTexture(std::int32_t unit, Texture& texture)

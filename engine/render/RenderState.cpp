@@ -55,6 +55,11 @@ std::int32_t RenderState::GetMemoryUsed() const { return MemoryAs<RenderState>()
 
 RenderState* RenderState::Combine(std::int32_t top, RenderState* const* row) { return row[top]; }
 
+void RenderState::CombineInto(std::int32_t top, RenderState* const* row, Pointer<RenderState>& entry)
+{
+    entry = Combine(top, row);
+}
+
 void RenderState::UpdateTime(float time)
 {
     UpdateControllers(*this, time);
@@ -92,13 +97,14 @@ void RenderState::PopStack(RenderStateStack& stack, RenderState* state)
 
 void RenderState::CollapseStack(const RenderStateStack& stack, RenderStateArray& states)
 {
+    EnsureDefaultStates();
     for (std::int32_t t = 0; t < TYPE_QUANTITY; ++t) {
-        RenderState* d = GetDefaultState(t);
+        RenderState* d = g_defaults[t];
         const std::int32_t top = stack.tops[t];
         if (top <= 0) {
             states[t] = d;
         } else if (d) {
-            states[t] = d->Combine(top, stack.rows[t]);
+            d->CombineInto(top, stack.rows[t], states[t]);
         } else {
             states[t] = stack.rows[t][top];  // no class registered for the type: innermost wins
         }

@@ -45,6 +45,9 @@ public:
     // default instance of the row's type. Here the innermost state replaces the outer ones whole;
     // the light and texture kinds merge the row into a new state instead.
     virtual RenderState* Combine(std::int32_t top, RenderState* const* row);
+    // Combine into a geometry's entry. A merging kind refills the merged state the entry holds
+    // when nothing else holds it, rather than making a new one at every collapse.
+    virtual void CombineInto(std::int32_t top, RenderState* const* row, Pointer<RenderState>& entry);
     // Runs the state's controllers in list order.
     virtual void UpdateTime(float time);
 

@@ -223,11 +223,6 @@ std::int32_t ClaimTextureUnit(std::int32_t unit, Renderer& renderer)
 
 void ReleaseTextureUnit(Renderer& renderer, std::int32_t unit) { renderer.textureUnitMask &= ~UnitBit(unit); }
 
-bool IsTextureUnitClaimed(const Renderer& renderer, std::int32_t unit)
-{
-    return (renderer.textureUnitMask & UnitBit(unit)) != 0;
-}
-
 void Renderer::SetPosition(std::int32_t x, std::int32_t y)
 {
     if (x < 0 || y < 0) return;

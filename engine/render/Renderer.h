@@ -227,6 +227,9 @@ void DrawScreenPolygonWithStates(Renderer& renderer, ScreenPolygon& polygon);
 // of them and free. Returns the unit, or -1.
 std::int32_t ClaimTextureUnit(std::int32_t unit, Renderer& renderer);
 void ReleaseTextureUnit(Renderer& renderer, std::int32_t unit);
-bool IsTextureUnitClaimed(const Renderer& renderer, std::int32_t unit);
+inline bool IsTextureUnitClaimed(const Renderer& renderer, std::int32_t unit)
+{
+    return unit >= 0 && unit < 32 && (renderer.textureUnitMask >> unit & 1u) != 0;
+}
 
 }  // namespace Vesk

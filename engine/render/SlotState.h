@@ -34,6 +34,16 @@ protected:
     SlotState() = default;
     ~SlotState() override = default;
 
+    // The merged state of kind K in a geometry's entry, when Combine made it and the entry is its
+    // only holder: a new collapse may then refill it in place. Null otherwise.
+    template <class K>
+    static K* ReusableMerge(const Pointer<RenderState>& entry)
+    {
+        auto* held = As<K>(entry.Get());
+        return held && held->m_merged && held->GetRefCount() == 1 ? held : nullptr;
+    }
+    void MarkMerged() { m_merged = true; }
+
     static bool InRange(std::int32_t i) { return i >= 0 && i < N; }
     T* GetSlot(std::int32_t i) const { return InRange(i) ? m_slots[static_cast<std::size_t>(i)].Get() : nullptr; }
     void SetSlot(std::int32_t i, T* object)
@@ -48,6 +58,7 @@ protected:
 
 private:
     std::array<Pointer<T>, N> m_slots;
+    bool m_merged = false;
 };
 
 }  // namespace Vesk

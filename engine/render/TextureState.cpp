@@ -9,13 +9,27 @@ constinit const TypeRecord TextureState::TYPE("TextureState", &RenderState::TYPE
 RenderState* TextureState::Combine(std::int32_t top, RenderState* const* row)
 {
     auto* merged = new TextureState;
-    for (std::int32_t k = top; k >= 0; --k) {
-        const TextureState* entry = As<TextureState>(row[k]);
-        if (!entry) continue;
-        for (std::int32_t i = 0; i < SLOT_QUANTITY; ++i)
-            if (!merged->GetTexture(i)) merged->SetTexture(i, entry->GetTexture(i));
-    }
+    merged->MarkMerged();
+    merged->Merge(top, row);
     return merged;
+}
+
+void TextureState::CombineInto(std::int32_t top, RenderState* const* row, Pointer<RenderState>& entry)
+{
+    if (TextureState* merged = ReusableMerge<TextureState>(entry))
+        merged->Merge(top, row);
+    else
+        entry = Combine(top, row);
+}
+
+void TextureState::Merge(std::int32_t top, RenderState* const* row)
+{
+    for (std::int32_t i = 0; i < SLOT_QUANTITY; ++i) {
+        Texture* texture = nullptr;
+        for (std::int32_t k = top; k >= 0 && !texture; --k)
+            if (const TextureState* entry = As<TextureState>(row[k])) texture = entry->GetTexture(i);
+        SetSlot(i, texture);
+    }
 }
 
 void TextureState::UpdateTime(float time)

@@ -27,14 +27,18 @@ class GLProcC;
 template <class R, class... Args>
 class GLProcC<R(Args...)> : public GLEntryC {
 public:
+    using Fn = R (*)(Args...);
     using GLEntryC::GLEntryC;
     R operator()(Args... args)
     {
-        auto fn = reinterpret_cast<R (*)(Args...)>(get());
+        auto fn = resolve();
         if (!fn)
             return R();
         return fn(args...);
     }
+    // The address for a run of calls, null while it cannot be resolved: the checks of get are
+    // most of a call's cost.
+    Fn resolve() { return reinterpret_cast<Fn>(get()); }
 };
 
 // Whether the current context advertises the extension; false without a current context.

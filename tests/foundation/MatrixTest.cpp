@@ -120,6 +120,29 @@ TEST(Matrix4Test, ScaleActsAlongRotatedAxes)
     }
 }
 
+// The products left out multiply by the identity, so the result is the full product's to the bit.
+TEST(Matrix4Test, ComposedTransformIsTheFullProduct)
+{
+    const Quaternion turn = Quaternion::FromAxisAngle(Vector3(1, 2, 3).Normalized(), 0.7f);
+    const struct {
+        const char* name;
+        Quaternion rotate, scaleRotation;
+        Vector3 scale;
+    } cases[] = {
+        {"zero scale rotation", turn, Quaternion(), {2, -3, 0.5f}},
+        {"identity scale rotation", turn, Quaternion::Identity(), {2, 3, 4}},
+        {"scale rotation with no vector part, not of unit length", Quaternion(), Quaternion(3, 0, 0, 0), {1, 2, 3}},
+        {"turned scale rotation", turn, Quaternion::FromAxisAngle(Vector3::UnitZ(), HalfPi), {2, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 t(1, -2, 3);
+        Matrix4 full = TranslationMatrix4(t) * Matrix4FromRotation(c.rotate.ToRotationMatrix());
+        ApplyScaleRotation(c.scaleRotation, full, c.scale);
+        EXPECT_EQ(ComposeTransform(t, c.rotate, c.scale, c.scaleRotation), full);
+    }
+}
+
 TEST(Matrix4Test, PointsTakeTranslationVectorsDoNot)
 {
     const Matrix4 m = TranslationMatrix4({1, 2, 3}) * ScaleMatrix4({2, 2, 2});

@@ -114,6 +114,20 @@ TEST(GeometryTest, WorldBoundOfAnEvenFrameNeedsNoDecomposition)
         EXPECT_TRUE(Testing::Near(mesh->WorldBound().center, expected.center, 1e-5f));
         EXPECT_NEAR(mesh->WorldBound().radius, expected.radius, 1e-5f);
     }
+
+    // A world matrix set rather than composed (here the identity of vertices kept in world space)
+    // is looked at itself.
+    Pointer<Node> parent = new Node;
+    auto* points = new SmartVector3fDataContainer(2);
+    (*points)[1] = {2, 0, 0};
+    Pointer<TriMesh> mesh = new TriMesh(2, points, nullptr, nullptr, nullptr, 0, nullptr);
+    mesh->SetVerticesInWorldSpace(true);
+    parent->LocalRotate() = tilt;
+    parent->LocalScale() = {1, 2, 3};
+    parent->AttachChild(mesh.Get());
+    parent->UpdateWorldTransform(0.0f);
+    EXPECT_FALSE(mesh->AreWorldPartsCurrent());
+    EXPECT_EQ(mesh->WorldBound(), mesh->ModelBound());
 }
 
 TEST(GeometryTest, ModelBoundCountsOnlyVerticesInTheContainer)

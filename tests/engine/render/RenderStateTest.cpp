@@ -195,6 +195,69 @@ TEST(RenderStateTest, PropagationAndCollapse)
     }
 }
 
+// A collapse refills the merged state that its geometry alone holds with the row's new content;
+// one that something else holds too keeps what it had, and the geometry gets a new one.
+TEST(RenderStateTest, ACollapseRefillsOnlyAMergedStateNothingElseHolds)
+{
+    Pool pool;
+    const struct {
+        const char* name;
+        std::int32_t type;
+        std::function<RenderState*(int)> make;  // three contents
+        std::function<std::vector<Object*>(const RenderState*)> slots;
+    } kinds[] = {
+        {"lights", RenderState::LIGHT,
+         [&](int k) {
+             const std::vector<std::vector<Light*>> sets = {{pool.L(0), pool.L(1)}, {pool.L(2), pool.L(3), pool.L(4)}, {pool.L(5)}};
+             return Lights(sets[static_cast<std::size_t>(k)]);
+         },
+         [](const RenderState* s) {
+             std::vector<Object*> held;
+             for (std::int32_t i = 0; i < LightState::SLOT_QUANTITY; ++i) held.push_back(As<LightState>(s)->GetLight(i));
+             return held;
+         }},
+        {"textures", RenderState::TEXTURE,
+         [&](int k) {
+             const std::vector<std::map<std::int32_t, Texture*>> sets = {
+                 {{0, pool.t0.Get()}, {2, pool.t2.Get()}},
+                 {{0, pool.t1.Get()}, {1, pool.t2.Get()}, {2, pool.t0.Get()}},
+                 {{1, pool.t1.Get()}}};
+             return Textures(sets[static_cast<std::size_t>(k)]);
+         },
+         [](const RenderState* s) {
+             std::vector<Object*> held;
+             for (std::int32_t i = 0; i < TextureState::SLOT_QUANTITY; ++i)
+                 held.push_back(As<TextureState>(s)->GetTexture(i));
+             return held;
+         }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Pointer<RenderState> states[3] = {kind.make(0), kind.make(1), kind.make(2)};
+        Scene scene = Chain({{states[0].Get()}});
+        const auto collapse = [&](int k) {
+            scene.start->SetRenderState(states[k].Get());
+            Spatial::PropagateRenderStates(nullptr, *scene.root);
+            return scene.leaf->states[kind.type];
+        };
+        const Pointer<RenderState> merged = collapse(0);
+        ASSERT_NE(merged.Get(), states[0].Get());
+        EXPECT_EQ(kind.slots(merged.Get()), kind.slots(states[0].Get()));
+
+        // Held here too: the next collapse makes a new one and leaves this one alone.
+        Pointer<RenderState> next = collapse(1);
+        EXPECT_NE(next.Get(), merged.Get());
+        EXPECT_EQ(kind.slots(merged.Get()), kind.slots(states[0].Get()));
+        EXPECT_EQ(kind.slots(next.Get()), kind.slots(states[1].Get()));
+
+        // Held by the leaf alone: refilled in place, nothing left of the fuller old content.
+        RenderState* const alone = next.Get();
+        next = nullptr;
+        EXPECT_EQ(collapse(2).Get(), alone);
+        EXPECT_EQ(kind.slots(alone), kind.slots(states[2].Get()));
+    }
+}
+
 TEST(RenderStateTest, APopTakesTheInnermostEntryWhateverItIsGiven)
 {
     auto stack = std::make_unique<RenderStateStack>();
