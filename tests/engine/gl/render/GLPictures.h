@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <vector>
-#include <cstdlib>
 
 namespace Vesk::Fixture {
 
@@ -44,7 +43,6 @@ public:
     uint32_t bind(GraphicsDeviceC* device, uint8_t* created) override
     {
         *created = name == 0;
-        if (name && std::getenv("NOBIND")) return name;
         bind_texture(device, 0);
         return name;
     }
