@@ -31,11 +31,12 @@ void BuildCurved(SceneBuild& scene)
             const float y = 3.4f + row * 0.6f;
             (*points)[column + kColumns * row] = {x, y, -3.0f + depth[column] - 0.25f * (row - 1.5f) * (row - 1.5f)};
         }
-    // The picture twice along the banner and once across it.
+    // The picture once over the whole banner: repeated, its frame would run down the seam where
+    // the patches meet.
     auto* uvs = new Vesk::SmartVector2fDataContainer(kColumns * kRows);
     for (int row = 0; row < kRows; ++row)
         for (int column = 0; column < kColumns; ++column)
-            (*uvs)[column + kColumns * row] = {2.0f * column / (kColumns - 1), static_cast<float>(row) / (kRows - 1)};
+            (*uvs)[column + kColumns * row] = {static_cast<float>(column) / (kColumns - 1), static_cast<float>(row) / (kRows - 1)};
     std::vector<Vesk::Pointer<Vesk::BezierPatch>> patches;
     for (int first : {0, 3}) {
         std::array<std::int32_t, 16> indices{};
