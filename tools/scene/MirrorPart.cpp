@@ -129,8 +129,10 @@ void BuildMirror(SceneBuild& scene)
     Keyed<Vesk::QuaternionDudaController>(*crystal, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Crystal spin",
                                            {Spin(0, 0), Spin(2, 90), Spin(4, 180), Spin(6, 270), Spin(8, 360)});
 
+    // The floor reaches past the view on both sides and far behind the panel, so that its only
+    // edge in sight is the horizon, level at each side of the panel.
     Vesk::Pointer<Vesk::TriMesh> floor =
-        Grid("Mirror floor", {-9.0f, -1.2f, 11.0f}, {18.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -21.0f}, 1, 1, false);
+        Grid("Mirror floor", {-60.0f, -1.2f, 11.0f}, {120.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -71.0f}, 12, 8, false);
     Material(*floor, "Mirror floor.Material", {0.25f, 0.35f, 0.6f});
     Vesk::Pointer<Vesk::PlanarReflection> mirror = new Vesk::PlanarReflection(crystal.Get(), floor.Get(), 0.45f);
     mirror->SetName("Mirror");
