@@ -15,6 +15,7 @@
 #include "kit/core/ImportableC.h"
 #include "kit/core/FloatParamC.h"
 #include "kit/core/IntParamC.h"
+#include "kit/core/KeyTrackC.h"
 #include "kit/core/ParamGroupC.h"
 #include "kit/core/Vector2ParamC.h"
 #include "kit/core/PluginRegistryC.h"
@@ -81,10 +82,9 @@ const PluginClass::ClassDescC* FindEffect(const PluginRegistryC& registry, std::
     return nullptr;
 }
 
-// The constant of the effect's parameter of that name ('_' for a space; the first of that name
-// in group order), from as many numbers as it has components.
-// "<group>#<id>" names a parameter by its group's name and its id instead.
-bool SetParam(EffectPluginC& effect, std::string name, const std::vector<float>& v)
+// The effect's parameter of that name ('_' for a space; the first of that name in group order);
+// "<group>#<id>" names a parameter by its group's name and its id instead. Null when none.
+ParamC* FindParam(EffectPluginC& effect, std::string name)
 {
     std::replace(name.begin(), name.end(), '_', ' ');
     const std::size_t hash = name.find('#');
@@ -96,20 +96,54 @@ bool SetParam(EffectPluginC& effect, std::string name, const std::vector<float>&
             continue;
         for (int32_t p = 0; group && p < group->get_param_count(); ++p) {
             ParamC* param = group->get_param(p);
-            if (!param || (hash == std::string::npos ? name != param->get_name() : param->get_id() != id))
-                continue;
-            if (auto* f = dynamic_cast<FloatParamC*>(param); f && v.size() == 1)
-                return f->set_val(0, v[0]), true;
-            if (auto* i = dynamic_cast<IntParamC*>(param); i && v.size() == 1)
-                return i->set_val(0, static_cast<int>(v[0])), true;
-            if (auto* xy = dynamic_cast<Vector2ParamC*>(param); xy && v.size() == 2)
-                return xy->set_val(0, {v[0], v[1]}), true;
-            if (auto* c = dynamic_cast<ColorParamC*>(param); c && (v.size() == 3 || v.size() == 4))
-                return c->set_val(0, {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f}), true;
-            return false;
+            if (param && (hash == std::string::npos ? name == param->get_name() : param->get_id() == id))
+                return param;
         }
     }
+    return nullptr;
+}
+
+// The parameter's constant, from as many numbers as it has components.
+bool SetParam(ParamC* param, const std::vector<float>& v)
+{
+    if (auto* f = dynamic_cast<FloatParamC*>(param); f && v.size() == 1)
+        return f->set_val(0, v[0]), true;
+    if (auto* i = dynamic_cast<IntParamC*>(param); i && v.size() == 1)
+        return i->set_val(0, static_cast<int>(v[0])), true;
+    if (auto* xy = dynamic_cast<Vector2ParamC*>(param); xy && v.size() == 2)
+        return xy->set_val(0, {v[0], v[1]}), true;
+    if (auto* c = dynamic_cast<ColorParamC*>(param); c && (v.size() == 3 || v.size() == 4))
+        return c->set_val(0, {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f}), true;
     return false;
+}
+
+// A linear key of the animatable parameter at the tick, from as many numbers as it has
+// components; the parameter's keys then take the place of its constant.
+bool AddKey(ParamC* param, int32_t tick, const std::vector<float>& v)
+{
+    if (!param || !(param->get_flags() & ParamC::FLAG_ANIMATABLE))
+        return false;
+    KeyTrackC* track = param->get_track();
+    if (!track) {
+        track = KeyTrackC::create_new(param->get_type());
+        if (!track)
+            return false;
+        param->set_track(track);
+    }
+    const int components = track->get_component_count();
+    // A colour may leave out its alpha.
+    const bool colour = param->get_type() == ParamC::TYPE_COLOR;
+    if (static_cast<int>(v.size()) != components && !(colour && static_cast<int>(v.size()) == 3))
+        return false;
+    float value[TrackKeyC::MAX_COMPONENTS] = {0, 0, 0, 1};
+    std::copy(v.begin(), v.end(), value);
+    TrackKeyC* key = track->add_key(tick);
+    key->set_flags(TrackKeyC::FLAG_LINEAR);
+    key->set_value(value);
+    track->sort_keys();
+    track->prepare();
+    param->set_flags(param->get_flags() | ParamC::FLAG_ANIMATED);
+    return true;
 }
 
 // A file next to the document, imported once by the importer of that class and kept in the
@@ -209,8 +243,8 @@ int main(int argc, char** argv)
             if (!effect)
                 return Fail("the effect \"" + effect_name + "\" cannot be made");
             effect->set_name(effect_name.c_str());
-            // Spans, then "file <scene file>", "picture <picture file>" and
-            // "param <name> <value>..." in any order.
+            // Spans, then "file <scene file>", "picture <picture file>", "param <name> <value>..."
+            // and "key <name> <seconds> <value>..." in any order.
             std::vector<std::string> rest;
             for (std::string word; words >> word;)
                 rest.push_back(word);
@@ -223,6 +257,12 @@ int main(int argc, char** argv)
                 effect->get_segments()->add_segment(from, to);
             }
             ok = spans > 0;
+            struct Key {
+                ParamC* param;
+                double seconds;
+                std::vector<float> values;
+            };
+            std::vector<Key> keys;
             while (ok && at < rest.size()) {
                 const std::string option = rest[at++];
                 if ((option == "file" || option == "picture") && at < rest.size()) {
@@ -237,15 +277,26 @@ int main(int argc, char** argv)
                     // the start of its layer.
                     if (option == "file")
                         effect->get_segments()->set_offset(static_cast<int32_t>(std::lround(std::stod(rest[0]) * ticks_per_second)));
-                } else if (option == "param" && at < rest.size()) {
-                    const std::string name = rest[at++];
+                } else if ((option == "param" || option == "key") && at < rest.size()) {
+                    ParamC* param = FindParam(*effect, rest[at++]);
                     std::vector<float> values;
                     for (; at < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[at][0])) || rest[at][0] == '-'); ++at)
                         values.push_back(std::stof(rest[at]));
-                    ok = SetParam(*effect, name, values);
+                    if (option == "param") {
+                        ok = param && SetParam(param, values);
+                    } else if ((ok = param && values.size() > 1)) {
+                        const double seconds = values.front();
+                        values.erase(values.begin());
+                        keys.push_back({param, seconds, std::move(values)});
+                    }
                 } else {
                     ok = false;
                 }
+            }
+            // Key times are the show's; the effect counts its own from its offset.
+            for (std::size_t k = 0; ok && k < keys.size(); ++k) {
+                const auto tick = static_cast<int32_t>(std::lround(keys[k].seconds * ticks_per_second));
+                ok = AddKey(keys[k].param, tick - effect->get_segments()->get_offset(), keys[k].values);
             }
             layer->add_effect(effect);
             composition.add_layer(layer.release());
