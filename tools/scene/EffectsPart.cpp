@@ -1,7 +1,8 @@
 // The scene effects, one after another, two seconds each: a flare stream rising, billboards on a
 // sphere's vertices, metaballs merging, a swaying quad with its trail, a field of TCB curves
 // growing, a TCB curve morphing, a displaced relief and a sphere with spikes. Each host stands at
-// the origin for its two seconds and far above the view otherwise.
+// the origin for its two seconds and far above the view otherwise. The quads wear the document's
+// glow picture, drawn additively; the relief rises from the document's relief picture.
 
 #include "binding/FloatDudaController.h"
 #include "binding/VectorDudaControllers.h"
@@ -18,9 +19,11 @@
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/ValueStates.h"
 #include "tools/scene/Keys.h"
+#include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
 
 #include <cmath>
+#include <string>
 
 namespace show {
 
@@ -102,23 +105,41 @@ C* Once(Vesk::Object& target, std::int32_t paramId, const char* name, std::vecto
     return controller;
 }
 
-// The node at `place` during slot `slot`, away before and after.
-void ShowIn(Vesk::Spatial& node, int slot, const char* name, const Vector3& place = {})
+// The glow picture on a host's quads, added to what lies behind them. They test depth but write
+// none, or the black rim of a near quad would cut into the quads behind it.
+void Glowing(Vesk::Spatial& on, const char* name)
 {
-    const float from = kStart + kSlot * static_cast<float>(slot);
+    const std::string prefix = name;
+    Additive(on, (prefix + ".Alpha").c_str());
+    on.SetRenderState(Picture((prefix + " glow").c_str(), "Glow"));
+    auto* depth = new Vesk::ZBufferState;
+    depth->SetName((prefix + ".Depth").c_str());
+    depth->enabled = 1;
+    depth->writable = 0;
+    depth->compare = Vesk::CF_LEQUAL;
+    on.SetRenderState(depth);
+}
+
+// The node at `place` from `early` seconds before slot `slot` to the slot's end, away before and
+// after.
+void ShowIn(Vesk::Spatial& node, int slot, const char* name, const Vector3& place = {}, float early = 0.0f)
+{
+    const float from = kStart + kSlot * static_cast<float>(slot) - early;
     std::vector<Vector3RawKey> keys;
     if (from > 0) keys.push_back(KeyAt<Vector3RawKey>(0, {kAway.x, kAway.y, kAway.z}));
     keys.push_back(KeyAt<Vector3RawKey>(from, {place.x, place.y, place.z}));
-    keys.push_back(KeyAt<Vector3RawKey>(from + kSlot, {kAway.x, kAway.y, kAway.z}));
+    keys.push_back(KeyAt<Vector3RawKey>(from + early + kSlot, {kAway.x, kAway.y, kAway.z}));
     Once<Vesk::Vector3DudaController>(node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, name, std::move(keys),
                                       Vesk::DudaController::KEY_HOLD);
 }
 
-// From v0 at t0 to v1 at t1, both in seconds of the layer.
+// From v0 at t0 to v1 at t1, both in seconds of the layer; none of the members ramped is an angle
+// in radians.
 FloatDudaController* Ramp(Vesk::Object& target, std::int32_t id, const char* name, float t0, float v0, float t1, float v1)
 {
     return Once<FloatDudaController>(target, id, name,
-                                     {KeyAt<FloatRawKey>(kStart + t0, {v0}), KeyAt<FloatRawKey>(kStart + t1, {v1})});
+                                     {KeyAt<FloatRawKey>(kStart + t0, {v0}), KeyAt<FloatRawKey>(kStart + t1, {v1})},
+                                     kLinearAsIs);
 }
 
 void BuildStream(Vesk::Node& world)
@@ -128,14 +149,14 @@ void BuildStream(Vesk::Node& world)
     host->LocalRotate() = Vesk::Quaternion::FromAxisAngle(Vector3(1, 0, 0), -1.5707964f);
     ShowIn(*host, 0, "Flares shown", {0, -4, 0});
     Paint(*host, "Flares.Material", {1.0f, 0.8f, 0.5f}, 0.6f);
-    Additive(*host, "Flares.Alpha");
+    Glowing(*host, "Flares");
     auto* stream = new Vesk::EffectStream;
     stream->SetName("Flare stream");
     stream->threads = 12, stream->flares = 50, stream->length = 8, stream->speed = 1.5f;
-    stream->radius = 3, stream->spread = 0.25f, stream->sizeX = stream->sizeY = 0.4f;
+    stream->radius = 3, stream->spread = 0.25f, stream->sizeX = stream->sizeY = 0.5f;
     // Evaluated per flare at its age along its thread, from 0 to 1.
     Once<FloatDudaController>(*stream, Vesk::EffectStream::PARAM_ALPHA, "Flare fade",
-                              {KeyAt<FloatRawKey>(0, {1.0f}), KeyAt<FloatRawKey>(1, {0.1f})});
+                              {KeyAt<FloatRawKey>(0, {1.0f}), KeyAt<FloatRawKey>(1, {0.1f})}, kLinearAsIs);
     Once<Vesk::ColorRGBDudaController>(*stream, Vesk::EffectStream::PARAM_COLOR, "Flare colour",
                                          {KeyAt<Vesk::ColorRGBRawKey>(0, {1, 1, 0.7f}), KeyAt<Vesk::ColorRGBRawKey>(1, {1, 0.3f, 0.1f})});
     host->AttachEffectState(stream);
@@ -144,13 +165,17 @@ void BuildStream(Vesk::Node& world)
 
 void BuildBillboards(Vesk::Node& world)
 {
+    // The sphere turns, so that the round glows move: spun in the view plane they would look the
+    // same.
     Vesk::Pointer<Vesk::TriMesh> sphere = MakeSphere("Billboard sphere", 2.5f, 6, 10);
     ShowIn(*sphere, 1, "Billboards shown");
+    Keyed<Vesk::QuaternionDudaController>(*sphere, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Billboard sphere turn",
+                                           {TurnAt(0, {0.3f, 1, 0}, 0), TurnAt(2, {0.3f, 1, 0}, 120)});
     Paint(*sphere, "Billboard sphere.Material", {0.3f, 0.8f, 1.0f}, 0.5f);
-    Additive(*sphere, "Billboard sphere.Alpha");
+    Glowing(*sphere, "Billboard sphere");
     auto* quads = new Vesk::EffectBillboard;
     quads->SetName("Billboards");
-    quads->sizeX = quads->sizeY = 0.5f;
+    quads->sizeX = quads->sizeY = 1.0f;
     Ramp(*quads, Vesk::EffectBillboard::PARAM_ANGLE, "Billboard spin", 2, 0, 4, 180);
     sphere->AttachEffectState(quads);
     world.AttachChild(sphere.Get());
@@ -179,25 +204,51 @@ void BuildMetaballs(Vesk::Node& world)
 
 void BuildTrail(Vesk::Node& world)
 {
-    // The host circles its parent's origin; the trail reaches back at most to the slot's start.
+    // Three comets on a turning triangle fly a figure of eight. They set out unseen before their
+    // slot (no size, no trail), so that the trail, which retraces the past, already reaches
+    // back along their path when they appear; it goes when they go, or it would reach back from
+    // far above the view into the next slot. Times fall on the document's tick grid (1/64 s), where
+    // keys are resampled: a held key between grid ticks would be blended with its neighbours.
+    constexpr float kEarly = 0.75f, kLength = 0.7f;
+    const float from = kStart + kSlot * 3 - kEarly, until = kStart + kSlot * 4;
     Vesk::Pointer<Vesk::Node> orbit = new Vesk::Node;
     orbit->SetName("Comet orbit");
-    ShowIn(*orbit, 3, "Comet shown");
-    Vesk::Pointer<Vesk::TriMesh> host = MakeHost("Comet");
+    ShowIn(*orbit, 3, "Comet shown", {}, kEarly);
     std::vector<Vector3RawKey> path;
-    for (int k = 0; k <= 8; ++k) {
-        const float a = 6.2831853f * static_cast<float>(k) / 8.0f;
-        path.push_back(KeyAt<Vector3RawKey>(kStart + 6 + 0.25f * static_cast<float>(k), {2.5f * std::cos(a), 2.0f * std::sin(a), 0}));
+    constexpr int kSteps = 11;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / kSteps;
+        path.push_back(KeyAt<Vector3RawKey>(from + (until - from) * static_cast<float>(k) / kSteps,
+                                            {3.0f * std::sin(a), 2.0f * std::sin(2.0f * a), 0}));
     }
-    Once<Vesk::Vector3DudaController>(*host, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Comet path", path,
-                                      Vesk::DudaController::KEY_SMOOTH);
-    Paint(*host, "Comet.Material", {1.0f, 0.9f, 0.3f}, 0.7f);
+
+    auto* corners = new Vesk::SmartVector3fDataContainer(3);
+    for (int k = 0; k < 3; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 3.0f;
+        (*corners)[k] = {0.9f * std::cos(a), 0.9f * std::sin(a), 0};
+    }
+    Vesk::Pointer<Vesk::TriMesh> host = new Vesk::TriMesh(3, corners, nullptr, nullptr, nullptr, 0, nullptr);
+    host->SetName("Comets");
+    host->UpdateModelBound();
+    Keyed<Vesk::Vector3DudaController>(*host, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Comet path", path,
+                                        Vesk::DudaController::KEY_SMOOTH);
+    Keyed<Vesk::QuaternionDudaController>(*host, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Comets turn",
+                                           {TurnAt(0, {0, 0, 1}, 0), TurnAt(0.5f, {0, 0, 1}, 120)});
+    Paint(*host, "Comets.Material", {1.0f, 0.9f, 0.3f}, 0.7f);
+    Glowing(*host, "Comets");
     auto* trail = new Vesk::EffectBillboardWithTrail;
     trail->SetName("Comet trail");
-    trail->sizeX = trail->sizeY = 0.5f;
-    trail->segments = 16, trail->lineWidth = 3, trail->trailColor = {1.0f, 0.6f, 0.2f};
-    trail->offsetType = 1, trail->amplitude = 0.3f, trail->phaseScale = 9;
-    Ramp(*trail, Vesk::EffectBillboardWithTrail::PARAM_TRAIL_LENGTH, "Comet trail length", 6, 0, 6.8f, 0.8f);
+    trail->mode = Vesk::EffectBillboardWithTrail::MODE_VERTICES;
+    trail->segments = 24, trail->lineWidth = 3, trail->trailColor = {1.0f, 0.6f, 0.2f};
+    trail->offsetType = 1, trail->amplitude = 0.2f, trail->phaseScale = 9;
+    for (std::int32_t size : {Vesk::EffectBillboardWithTrail::PARAM_SIZE_X, Vesk::EffectBillboardWithTrail::PARAM_SIZE_Y})
+        Once<FloatDudaController>(*trail, size, size == Vesk::EffectBillboardWithTrail::PARAM_SIZE_X ? "Comet width" : "Comet height",
+                                  {KeyAt<FloatRawKey>(0, {0}), KeyAt<FloatRawKey>(from + kEarly, {1.2f})},
+                                  Vesk::DudaController::KEY_HOLD);
+    Once<FloatDudaController>(*trail, Vesk::EffectBillboardWithTrail::PARAM_TRAIL_LENGTH, "Comet trail length",
+                              {KeyAt<FloatRawKey>(0, {0}), KeyAt<FloatRawKey>(from + kEarly, {kLength}),
+                               KeyAt<FloatRawKey>(until, {0})},
+                              Vesk::DudaController::KEY_HOLD);
     host->AttachEffectState(trail);
     orbit->AttachChild(host.Get());
     world.AttachChild(orbit.Get());
@@ -232,34 +283,52 @@ void BuildCurves(Vesk::Node& world)
 
 void BuildRelief(Vesk::Node& world)
 {
-    // Seen from above at a slant; without a picture every cell rises alike.
+    // Seen from above at a slant: terraces of the relief picture rise from its sea.
     Vesk::Pointer<Vesk::TriMesh> host = MakeHost("Relief");
     host->LocalRotate() = Vesk::Quaternion::FromAxisAngle(Vector3(1, 0, 0), -1.0f);
-    ShowIn(*host, 6, "Relief shown", {0, -0.5f, 0});
+    ShowIn(*host, 6, "Relief shown", {0, -0.8f, 0});
     Paint(*host, "Relief.Material", {0.8f, 0.7f, 0.5f}, 0.0f);
+    host->SetRenderState(Picture("Relief picture", "Relief"));
     auto* relief = new Vesk::EffectTexDisplacement;
     relief->SetName("Relief");
-    relief->gridWidth = relief->gridDepth = 6;
-    relief->columns = relief->rows = 12;
-    relief->color = {0.9f, 0.6f, 0.3f};
-    Ramp(*relief, Vesk::EffectTexDisplacement::PARAM_HEIGHT_SCALE, "Relief rise", 12, 0.2f, 14, 5);
+    relief->gridWidth = relief->gridDepth = 7;
+    relief->columns = relief->rows = 16;
+    Ramp(*relief, Vesk::EffectTexDisplacement::PARAM_HEIGHT_SCALE, "Relief rise", 12, 0.1f, 14, 3);
     host->AttachEffectState(relief);
     world.AttachChild(host.Get());
 }
 
 void BuildSpikes(Vesk::Node& world)
 {
+    // The sphere, lit, and on a copy of its vertices the spikes, glowing: B and C stand along each
+    // normal, half out of the sphere, and A lies on it. Both turn together.
+    Vesk::Pointer<Vesk::Node> turn = new Vesk::Node;
+    turn->SetName("Spiky sphere turn");
+    ShowIn(*turn, 7, "Spikes shown");
+    Keyed<Vesk::QuaternionDudaController>(*turn, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Spiky sphere spin",
+                                           {TurnAt(0, {0, 1, 0}, 0), TurnAt(2, {0, 1, 0}, 60)});
+    world.AttachChild(turn.Get());
     Vesk::Pointer<Vesk::TriMesh> sphere = MakeSphere("Spiky sphere", 2.0f, 8, 12);
-    ShowIn(*sphere, 7, "Spikes shown");
     Paint(*sphere, "Spiky sphere.Material", {0.4f, 0.6f, 0.9f}, 0.1f);
     sphere->AttachEffectState(new Vesk::EffectModel);
+    turn->AttachChild(sphere.Get());
+
+    Vesk::Pointer<Vesk::TriMesh> host = MakeSphere("Spikes host", 2.0f, 8, 12);
+    Paint(*host, "Spikes.Material", {1.0f, 0.75f, 0.4f}, 0.8f);
+    Glowing(*host, "Spikes");
+    // Twisted, a spike's quads turn their backs to the view as often as their fronts.
+    auto* bothSides = new Vesk::CullState;
+    bothSides->SetName("Spikes.Cull");
+    bothSides->enabled = 0;
+    host->SetRenderState(bothSides);
     auto* spikes = new Vesk::EffectSpikes;
     spikes->SetName("Spikes");
-    spikes->quads[0].sizeX = spikes->quads[0].sizeY = 0.3f;
-    for (int q = 1; q < 3; ++q) spikes->quads[q] = {1.2f, 0.25f, 0, 0};
+    spikes->quads[0].sizeX = spikes->quads[0].sizeY = 0.5f;
+    spikes->quads[1] = {1.8f, 0.3f, 0, 0};  // B: x along the normal
+    spikes->quads[2] = {0.3f, 1.8f, 0, 0};  // C: y along the normal
     Ramp(*spikes, Vesk::EffectSpikes::PARAM_ANGLE, "Spike twist", 14, 0, 16, 90);
-    sphere->AttachEffectState(spikes);
-    world.AttachChild(sphere.Get());
+    host->AttachEffectState(spikes);
+    turn->AttachChild(host.Get());
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ inline Vesk::QuatRawKey TurnAt(float seconds, const Vesk::Vector3& axis, float d
     return key;
 }
 
+// Float controllers read key type 1 as an angle: radians in the engine, degrees in the document.
+// Every type past 3 keys linearly like type 1 and passes values as they are, for floats that are
+// no angle in radians (positions, sizes, fades, and angles the member already keeps in degrees).
+inline constexpr std::int32_t kLinearAsIs = 4;
+
 // A controller of kind C on `target`'s member `paramId`, exposed in the document under the
 // controller's name, with its keys repeating after the last one.
 template <class C>
