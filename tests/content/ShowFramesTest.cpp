@@ -32,7 +32,6 @@ bool Yellow(Rgb c) { return c.r > 170 && c.g > 140 && c.b < 110; }
 bool Orange(Rgb c) { return c.r > 170 && c.g > 60 && c.g < 160 && c.b < 80; }
 bool Pink(Rgb c) { return c.r > 150 && c.b > 60 && c.g < c.r - 60; }
 bool Lilac(Rgb c) { return c.r > 170 && c.b > 170 && c.g < c.r - 20; }
-bool Brown(Rgb c) { return c.r > 90 && c.r > c.g + 25 && c.g > c.b + 15; }
 bool Tan(Rgb c) { return c.r > 150 && c.g > 130 && c.b > 80 && c.r > c.b + 40; }
 bool Cream(Rgb c) { return c.r > 220 && c.g > 190 && c.b > 120 && c.b < c.r - 30; }
 bool Floor(Rgb c) { return c.b > 90 && c.b > c.r + 40 && c.b > c.g + 30; }
@@ -55,14 +54,30 @@ void Corners(const Frame& f, Verdict& v)
     v.AtLeast(f, {600, 0, 40, 30}, Background, 0.99, "background in the top right corner");
 }
 
-// The plasma fills the frame with its two colours and the blends between them. The blur over
-// parts of it (a radius of 4 pixels) leaves its smooth field all but the same, so frames under the
-// blur are checked as the plasma.
+// The plasma fills the frame with its two colours and the blends between them, which a blur of it
+// keeps to.
 void Plasma(const Frame& f, Verdict& v)
 {
     v.AtLeast(f, kWhole, PlasmaColour, 0.98, "the plasma's colours over the whole frame");
     v.AtLeast(f, kWhole, [](Rgb c) { return PlasmaColour(c) && c.r < 80; }, 0.08, "its blue");
     v.AtLeast(f, kWhole, [](Rgb c) { return PlasmaColour(c) && c.r > 190; }, 0.08, "its orange");
+}
+
+// Outside the blur's windows the plasma's bands change from pixel to pixel (about an eighth of
+// its pixels by more than 2 from their right neighbours); under the blur at its full radius they
+// hardly do.
+void SharpPlasma(const Frame& f, Verdict& v)
+{
+    Plasma(f, v);
+    const double edges = Edges(f, kWhole, 2);
+    v.That(edges > 0.08, "the plasma sharp, not blurred: edges at " + std::to_string(edges));
+}
+
+void BlurredPlasma(const Frame& f, Verdict& v)
+{
+    Plasma(f, v);
+    const double edges = Edges(f, kWhole, 2);
+    v.That(edges < 0.05, "the plasma blurred: edges at " + std::to_string(edges));
 }
 
 // The 3D scene: a turning textured box in the middle, a red box at the left, a green one at the
@@ -86,6 +101,18 @@ void Banner(const Frame& f, Verdict& v)
     v.AtLeast(f, {200, 98, 230, 20}, [](Rgb c) { return c.g > c.r + 10; }, 0.08, "its green tiles");
     v.AtLeast(f, {150, 30, 340, 30}, Background, 0.99, "the background above it");
     v.AtLeast(f, {150, 155, 340, 15}, Background, 0.9, "the background below it");
+    // One picture across both patches: no column of its middle is the orange of the picture's
+    // frame from top to bottom, as where a repeated picture's frame ran down the seam.
+    int band = 0;
+    for (int x = 200; x < 440; ++x) {
+        int framed = 0;
+        for (int y = 98; y < 118; ++y) {
+            const Rgb c = f.at(x, y);
+            framed += c.r > 200 && c.g * 10 > c.r * 4 && c.b < 60;
+        }
+        band += framed >= 18;
+    }
+    v.That(band <= 2, "no band of the frame's orange down the banner's middle: " + std::to_string(band) + " columns");
 }
 
 // The skinned tube's mean row in a column of the lower part, from its bluish lit pixels.
@@ -150,6 +177,18 @@ void Mirror(const Frame& f, Verdict& v)
     v.AtLeast(f, {288, 432, 28, 24}, [](Rgb c) { return c.r > c.b + 10; }, 0.3, "the crystal's image in the floor");
     v.AtLeast(f, {130, 100, 120, 150}, Tan, 0.4, "the panel");
     v.That(Edges(f, {130, 100, 120, 150}, 30) > 0.05, "the panel's studs");
+    // The floor's far edge is the horizon, level on both sides of the panel: no side edge of the
+    // floor slants up to it.
+    int top[4] = {-1, -1, -1, -1};
+    const int columns[4] = {5, 45, 595, 635};
+    for (int k = 0; k < 4; ++k)
+        for (int y = 0; y < f.height && top[k] < 0; ++y)
+            if (Floor(f.at(columns[k], y)))
+                top[k] = y;
+    const auto [low, high] = std::minmax_element(top, top + 4);
+    v.That(*low > 0 && *high - *low <= 2, "a level horizon: the floor begins at rows " + std::to_string(top[0]) + ", " +
+                                              std::to_string(top[1]) + ", " + std::to_string(top[2]) + " and " +
+                                              std::to_string(top[3]));
 }
 
 // The scene effects, each alone in the middle of the frame.
@@ -161,9 +200,18 @@ void Effect(const Frame& f, Verdict& v)
     v.AtLeast(f, {530, 0, 110, 480}, Background, 0.99, "the background along the right");
 }
 
+// Quads that wear the glow picture fade out to their rims: next to no pixel differs from its
+// neighbour by much, where flat quads show their hard edges.
+void Glows(const Frame& f, Verdict& v, Rect where)
+{
+    const double hard = Edges(f, where, 60);
+    v.That(hard < 0.01, "soft glows, not flat squares: hard edges at " + std::to_string(hard));
+}
+
 void Flares(const Frame& f, Verdict& v)
 {
     Effect(f, v);
+    Glows(f, v, {160, 60, 320, 360});
     v.AtLeast(f, {270, 200, 100, 160}, Bright, 0.2, "the rising flares");
     v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && c.b > c.r; }, 0.001, "nothing bluish");
     v.AtMost(f, {0, 0, 220, 480}, NotBackground, 0.01, "nothing at the left");
@@ -174,7 +222,9 @@ void Billboards(const Frame& f, Verdict& v)
 {
     Effect(f, v);
     v.AtLeast(f, {220, 140, 200, 200}, Cyan, 0.12, "the billboards around the sphere");
-    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Cyan(c) && !White(c); }, 0.01, "no other colour");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && c.r > std::min(c.g, c.b) - 20 && !White(c); }, 0.01,
+             "no other colour than their cyan glows");
+    Glows(f, v, {160, 60, 320, 360});
 }
 
 void Metaballs(const Frame& f, Verdict& v)
@@ -184,11 +234,23 @@ void Metaballs(const Frame& f, Verdict& v)
     v.AtMost(f, kWhole, Pink, 0.1, "nothing pink beyond them");
 }
 
+// Three comets fly in with their trails behind them from the slot's first frame on.
 void Trail(const Frame& f, Verdict& v)
 {
     Effect(f, v);
-    v.That(Share(f, kWhole, Yellow) * 640 * 480 > 300, "the comet and its trail");
-    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Yellow(c) && !Orange(c); }, 0.002, "no other colour");
+    v.That(Share(f, kWhole, Yellow) * 640 * 480 > 300, "the comets and their trails");
+    v.AtLeast(f, kWhole, Lit, 0.01, "the trails across the frame");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && c.r * 10 < c.b * 13 && (c.r < 200 || c.g < 200); }, 0.002,
+             "no other colour than their warm light and white cores");
+}
+
+// The curve field as it starts to grow, the comets and their trails gone with their slot: no
+// streak reaching back from where they went.
+void CurvesBegin(const Frame& f, Verdict& v)
+{
+    Effect(f, v);
+    v.AtLeast(f, {140, 100, 360, 280}, Green, 0.005, "the curve field starting");
+    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && c.r > c.b + 60; }, 0.0002, "no yellow streak of the trail");
 }
 
 void Curves(const Frame& f, Verdict& v)
@@ -207,18 +269,25 @@ void CurveMorph(const Frame& f, Verdict& v)
     v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && !Lilac(c); }, 0.003, "no other colour");
 }
 
+// The relief's terraces, each its own colour, from its picture.
 void Relief(const Frame& f, Verdict& v)
 {
     Effect(f, v);
-    v.AtLeast(f, {260, 200, 120, 50}, Brown, 0.9, "the relief in the middle");
+    const Rect relief{160, 200, 320, 200};
+    v.AtLeast(f, relief, Green, 0.1, "the relief's green terraces");
+    v.AtLeast(f, relief, Yellow, 0.05, "its yellow ones");
+    v.AtLeast(f, relief, Red, 0.04, "its red ones");
     v.AtMost(f, {0, 0, 640, 120}, NotBackground, 0.01, "nothing above it");
 }
 
+// The spikes stand out from the sphere along its normals, glowing beyond its rim on every side.
 void Spikes(const Frame& f, Verdict& v)
 {
     Effect(f, v);
     v.AtLeast(f, {300, 220, 40, 40}, [](Rgb c) { return c.b > c.r + 30 && Lit(c); }, 0.8, "the spiky sphere");
-    v.AtMost(f, kWhole, [](Rgb c) { return Lit(c) && Warm(c); }, 0.001, "nothing warm");
+    for (const Rect beyond : {Rect{280, 122, 80, 20}, Rect{280, 338, 80, 20}, Rect{202, 200, 20, 80}, Rect{418, 200, 20, 80}})
+        v.AtLeast(f, beyond, Lit, 0.04, "spikes beyond the sphere's rim");
+    v.AtMost(f, kWhole, Green, 0.001, "nothing green");
 }
 
 // The 2D effects, over the whole layout.
@@ -375,12 +444,14 @@ struct Shot {
 // segment comes early in it, so that what the segment before left on screen is seen there.
 const Shot kShots[] = {
     {"plasma", "plasma", 0, Plasma},
-    {"plasma", "plasma", 3000, Plasma},
-    {"plasma", "plasma", 6500, Plasma},
-    {"plasma", "plasma", 9000, Plasma},
-    {"plasma", "plasma", 12500, Plasma},
+    {"plasma", "plasma", 3000, SharpPlasma},
+    {"plasma", "plasma", 5500, SharpPlasma},
+    {"plasma", "blurred plasma", 7500, BlurredPlasma},
+    {"plasma", "blurred plasma", 9000, BlurredPlasma},
+    {"plasma", "plasma", 12500, SharpPlasma},
     {"plasma", "plasma", 18500, Plasma},
-    {"plasma", "plasma", 27000, Plasma},
+    {"plasma", "blurred plasma", 20000, BlurredPlasma},
+    {"plasma", "plasma", 27000, SharpPlasma},
     {"scene", "boxes", 30500, Boxes},
     {"scene", "banner", 31500, Banner},
     {"scene", "tube bent up", 31500, TubeUp},
@@ -394,13 +465,17 @@ const Shot kShots[] = {
     {"flares", "flares", 57000, Flares},
     {"billboards", "billboards", 58500, Billboards},
     {"metaballs", "metaballs", 60500, Metaballs},
+    {"trail", "trail", 62000, Trail},
     {"trail", "trail", 62500, Trail},
     {"trail", "trail", 63000, Trail},
+    {"curves", "curve field starting", 64100, CurvesBegin},
+    {"curves", "curve field starting", 64300, CurvesBegin},
     {"curves", "curve field", 65000, Curves},
     {"curve morph", "curve morph", 66500, CurveMorph},
     {"relief", "relief", 68500, Relief},
     {"relief", "relief", 69500, Relief},
     {"spikes", "spikes", 70500, Spikes},
+    {"spikes", "spikes", 71500, Spikes},
     {"RotoSphere", "RotoSphere", 72500, RotoSphere},
     {"RotoSphere", "RotoSphere", 73000, RotoSphere},
     {"RotoSphere", "RotoSphere", 74000, RotoSphere},
@@ -447,6 +522,7 @@ const Motion kMotions[] = {
     {"spikes", 70500, {260, 180, 120, 120}, 0.1},
     {"RotoSphere", 74000, {220, 140, 200, 200}, 0.3},
     {"RotoBox", 78000, {220, 140, 200, 200}, 0.3},
+    {"D-Irido", 81000, {220, 140, 200, 200}, 0.1},
     {"halls", 86000, kWhole, 0.3},
     {"stage", 96000, kWhole, 0.2},
     {"levels", 101000, {0, 150, 640, 180}, 0.1},
