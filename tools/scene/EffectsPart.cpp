@@ -21,6 +21,7 @@
 #include "tools/scene/Keys.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <cmath>
 #include <string>
@@ -87,12 +88,9 @@ void Paint(Vesk::Spatial& on, const char* name, const Vesk::ColorRGB& colour, fl
 
 void Additive(Vesk::Spatial& on, const char* name)
 {
-    auto* alpha = new Vesk::AlphaState;
-    alpha->SetName(name);
-    alpha->blendEnabled = 1;
+    Vesk::AlphaState* alpha = Blended(on, name);
     alpha->srcBlend = Vesk::SBF_SRC_ALPHA;
     alpha->dstBlend = Vesk::DBF_ONE;
-    on.SetRenderState(alpha);
 }
 
 // Keys that hold their last value once they are over, rather than repeat.
@@ -112,12 +110,7 @@ void Glowing(Vesk::Spatial& on, const char* name)
     const std::string prefix = name;
     Additive(on, (prefix + ".Alpha").c_str());
     on.SetRenderState(Picture((prefix + " glow").c_str(), "Glow"));
-    auto* depth = new Vesk::ZBufferState;
-    depth->SetName((prefix + ".Depth").c_str());
-    depth->enabled = 1;
-    depth->writable = 0;
-    depth->compare = Vesk::CF_LEQUAL;
-    on.SetRenderState(depth);
+    DepthTested(on, prefix + ".Depth", false);
 }
 
 // The node at `place` from `early` seconds before slot `slot` to the slot's end, away before and
@@ -317,10 +310,7 @@ void BuildSpikes(Vesk::Node& world)
     Paint(*host, "Spikes.Material", {1.0f, 0.75f, 0.4f}, 0.8f);
     Glowing(*host, "Spikes");
     // Twisted, a spike's quads turn their backs to the view as often as their fronts.
-    auto* bothSides = new Vesk::CullState;
-    bothSides->SetName("Spikes.Cull");
-    bothSides->enabled = 0;
-    host->SetRenderState(bothSides);
+    BothSides(*host, "Spikes.Cull");
     auto* spikes = new Vesk::EffectSpikes;
     spikes->SetName("Spikes");
     spikes->quads[0].sizeX = spikes->quads[0].sizeY = 0.5f;

@@ -15,6 +15,7 @@
 #include "tools/scene/Meshes.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <string>
 
@@ -58,21 +59,10 @@ void BuildGlass(SceneBuild& scene)
     glass->ModelPlane().constant = -10.0f;
     glass->SetPositiveChild(Pane("Amber pane", -3.6f, -9.3f, {0.95f, 0.6f, 0.15f}).Get());
     glass->SetNegativeChild(Pane("Blue pane", -2.6f, -10.7f, {0.2f, 0.45f, 0.95f}).Get());
-    auto* blend = new Vesk::AlphaState;
-    blend->SetName("Glass.Blend");
-    blend->blendEnabled = 1;
-    glass->SetRenderState(blend);
+    Blended(*glass, "Glass.Blend");
     // Seen from both sides, and written to no depth, so each pane shows through the other.
-    auto* cull = new Vesk::CullState;
-    cull->SetName("Glass.Cull");
-    cull->enabled = 0;
-    glass->SetRenderState(cull);
-    auto* depth = new Vesk::ZBufferState;
-    depth->SetName("Glass.Depth");
-    depth->enabled = 1;
-    depth->writable = 0;
-    depth->compare = Vesk::CF_LEQUAL;
-    glass->SetRenderState(depth);
+    BothSides(*glass, "Glass.Cull");
+    DepthTested(*glass, "Glass.Depth", false);
     Keyed<Vesk::Vector3DudaController>(*glass, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Glass float",
                                         {KeyAt<Vesk::Vector3RawKey>(0, {0, 0, 0}), KeyAt<Vesk::Vector3RawKey>(2, {0, 0.35f, 0}),
                                          KeyAt<Vesk::Vector3RawKey>(4, {0, 0, 0})}, Vesk::DudaController::KEY_SMOOTH);

@@ -9,6 +9,7 @@
 #include "tools/scene/Meshes.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <string>
 #include <vector>
@@ -132,12 +133,7 @@ void BuildHalls(SceneBuild& scene)
     halls->SetPositiveChild(regions[0].Get());
     halls->SetNegativeChild(beyond.Get());
 
-    auto* depth = new Vesk::ZBufferState;
-    depth->SetName("Halls.Depth");
-    depth->enabled = 1;
-    depth->writable = 1;
-    depth->compare = Vesk::CF_LEQUAL;
-    scene.world.SetRenderState(depth);
+    DepthTested(scene.world, "Halls.Depth", true);
     scene.world.AttachChild(halls.Get());
 }
 

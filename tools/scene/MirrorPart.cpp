@@ -9,6 +9,7 @@
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <cmath>
 
@@ -116,12 +117,7 @@ Vesk::QuatRawKey Spin(float seconds, float degrees)
 void BuildMirror(SceneBuild& scene)
 {
     // Depth tested throughout, so the crystal's faces and the panel sort among themselves.
-    auto* depth = new Vesk::ZBufferState;
-    depth->SetName("Mirror.Depth");
-    depth->enabled = 1;
-    depth->writable = 1;
-    depth->compare = Vesk::CF_LEQUAL;
-    scene.world.SetRenderState(depth);
+    DepthTested(scene.world, "Mirror.Depth", true);
 
     Vesk::Pointer<Vesk::TriMesh> crystal = Crystal("Crystal", 1.0f);
     crystal->LocalTranslate() = {0.0f, 0.6f, 0.0f};

@@ -11,6 +11,7 @@
 #include "tools/scene/Meshes.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 namespace show {
 
@@ -33,15 +34,9 @@ void BuildGlobe(SceneBuild& scene)
     globe->LocalTranslate() = {2.1f, 2.7f, 0.0f};
     Vesk::MaterialState* glow = Material(*globe, "Wire globe.Material", {0.3f, 0.9f, 0.8f});
     glow->emissive = {0.25f, 0.7f, 0.6f};
-    auto* wire = new Vesk::WireframeState;
-    wire->SetName("Wire globe.Wireframe");
-    wire->enabled = 1;
-    globe->SetRenderState(wire);
+    Wireframe(*globe, "Wire globe.Wireframe");
     // The far side's wires show through the near side's gaps.
-    auto* cull = new Vesk::CullState;
-    cull->SetName("Wire globe.Cull");
-    cull->enabled = 0;
-    globe->SetRenderState(cull);
+    BothSides(*globe, "Wire globe.Cull");
     Keyed<Vesk::QuaternionDudaController>(*globe, Vesk::Spatial::PARAM_LOCAL_ROTATE, "Wire globe spin",
                                            {TurnAt(0, {1, 0, 0.3f}, 0), TurnAt(1, {1, 0, 0.3f}, 120),
                                             TurnAt(2, {1, 0, 0.3f}, 240), TurnAt(3, {1, 0, 0.3f}, 360)});

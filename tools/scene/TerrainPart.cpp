@@ -12,6 +12,7 @@
 #include "tools/scene/Material.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +44,7 @@ Vesk::Pointer<Vesk::TerrainPage> Page(const char* name)
     page->SetName(name);
     page->AttachEffectState(new Vesk::EffectModel);
     // Seen from above only; whichever way its triangles wind, none is culled.
-    auto* cull = new Vesk::CullState;
-    cull->SetName((std::string(name) + ".Cull").c_str());
-    cull->enabled = 0;
-    page->SetRenderState(cull);
+    BothSides(*page, std::string(name) + ".Cull");
     return page;
 }
 
@@ -75,14 +73,8 @@ void BuildLand(SceneBuild& scene)
     Vesk::Pointer<Vesk::TerrainPage> wire = Page("Valley wire");
     // Half see-through (the renderer gives OpenGL 1 - alpha), so the map shows under the lines.
     Glowing(*wire, "Valley wire.Material", {1.0f, 0.85f, 0.4f})->alpha = 0.5f;
-    auto* blend = new Vesk::AlphaState;
-    blend->SetName("Valley wire.Alpha");
-    blend->blendEnabled = 1;
-    wire->SetRenderState(blend);
-    auto* lines = new Vesk::WireframeState;
-    lines->SetName("Valley wire.Wireframe");
-    lines->enabled = 1;
-    wire->SetRenderState(lines);
+    Blended(*wire, "Valley wire.Alpha");
+    Wireframe(*wire, "Valley wire.Wireframe");
     // The lines lie on the ground's own triangles: pulled towards the eye, they win the depth test.
     auto* offset = new Vesk::PolygonOffsetState;
     offset->SetName("Valley wire.Offset");
@@ -125,14 +117,9 @@ void BuildSky(SceneBuild& scene)
     sky->SetName("Sky");
     sky->UpdateModelBound();
     sky->AttachEffectState(new Vesk::EffectModel);
-    Vesk::MaterialState* material = Material(*sky, "Sky.Material", kHaze - kZenith);
-    material->ambient = {0, 0, 0};
-    material->specular = {0, 0, 0};
-    material->emissive = kZenith;
-    auto* cull = new Vesk::CullState;
-    cull->SetName("Sky.Cull");
-    cull->enabled = 0;
-    sky->SetRenderState(cull);
+    // The zenith's colour everywhere, and what the haze adds to it where the light meets the normals.
+    Glowing(*sky, "Sky.Material", kZenith)->diffuse = kHaze - kZenith;
+    BothSides(*sky, "Sky.Cull");
     // Its colours are its own: the haze is already in them.
     auto* clear = new Vesk::FogState;
     clear->SetName("Sky.Fog");

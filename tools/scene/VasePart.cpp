@@ -17,6 +17,7 @@
 #include "tools/scene/Material.h"
 #include "tools/scene/Meshes.h"
 #include "tools/scene/ScenePart.h"
+#include "tools/scene/States.h"
 
 #include <array>
 #include <cmath>
@@ -123,12 +124,7 @@ Vesk::Pointer<Vesk::BezierMesh> Lid(float radius, float y)
 
 void BuildVase(SceneBuild& scene)
 {
-    auto* depth = new Vesk::ZBufferState;
-    depth->SetName("Stage.Depth");
-    depth->enabled = 1;
-    depth->writable = 1;
-    depth->compare = Vesk::CF_LEQUAL;
-    scene.world.SetRenderState(depth);
+    DepthTested(scene.world, "Stage.Depth", true);
 
     Vesk::Pointer<Vesk::Node> vase = new Vesk::Node(2, 0);
     vase->SetName("Vase");
