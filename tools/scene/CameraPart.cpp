@@ -1,7 +1,7 @@
 // The show's cameras: one drifts to the right and closer, and back, over ten seconds; the other
 // stands still.
 #include "binding/VectorDudaControllers.h"
-#include "engine/core/CameraNode.h"
+#include "tools/scene/Cameras.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/ScenePart.h"
 
@@ -12,15 +12,7 @@ namespace {
 // A camera of the show's lens at `at`, looking down -z.
 Vesk::CameraNode* AddCamera(SceneBuild& scene, const char* name, const Vesk::Vector3& at)
 {
-    auto* camera = new Vesk::Camera;
-    camera->SetFov(50.0f);
-    camera->SetFrustumNear(1.0f);
-    camera->SetFrustumFar(100.0f);
-    auto* node = new Vesk::CameraNode(camera);
-    node->SetName(name);
-    node->LocalTranslate() = at;
-    scene.world.AttachChild(node);
-    return node;
+    return Carry(scene, Lens(50.0f, 1.0f, 100.0f), name, at);
 }
 
 }  // namespace

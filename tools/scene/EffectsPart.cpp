@@ -6,7 +6,6 @@
 
 #include "binding/FloatDudaController.h"
 #include "binding/VectorDudaControllers.h"
-#include "engine/core/CameraNode.h"
 #include "engine/effects/EffectBillboard.h"
 #include "engine/effects/EffectBillboardWithTrail.h"
 #include "engine/effects/EffectMetaballs.h"
@@ -18,6 +17,7 @@
 #include "engine/effects/EffectTexDisplacement.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/render/ValueStates.h"
+#include "tools/scene/Cameras.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
@@ -325,14 +325,7 @@ void BuildSpikes(Vesk::Node& world)
 
 void BuildEffectsCamera(SceneBuild& scene)
 {
-    auto* camera = new Vesk::Camera;
-    camera->SetFov(50.0f);
-    camera->SetFrustumNear(1.0f);
-    camera->SetFrustumFar(100.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Effects camera");
-    node->LocalTranslate() = {0.0f, 0.0f, 12.0f};
-    scene.world.AttachChild(node.Get());
+    Carry(scene, Lens(50.0f, 1.0f, 100.0f), "Effects camera", {0.0f, 0.0f, 12.0f});
 }
 
 void BuildEffects(SceneBuild& scene)

@@ -2,8 +2,7 @@
 // seconds, glancing right at the picture, left at the glass and right at the gem. Its path is a
 // keyframe controller's: keys of place and turn in the controller itself, played once.
 #include "engine/controllers/KeyframeController.h"
-#include "engine/core/CameraNode.h"
-#include "tools/scene/ScenePart.h"
+#include "tools/scene/Cameras.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,15 +11,7 @@ namespace show {
 
 void BuildHallsCamera(SceneBuild& scene)
 {
-    auto* camera = new Vesk::Camera;
-    camera->SetName("Walker");
-    camera->SetFov(55.0f);
-    camera->SetFrustumNear(0.2f);
-    camera->SetFrustumFar(60.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Walker node");
-    node->LocalTranslate() = {0.0f, 1.7f, 4.5f};
-    scene.world.AttachChild(node.Get());
+    Vesk::CameraNode* node = Carry(scene, Lens(55.0f, 0.2f, 60.0f, "Walker"), "Walker node", {0.0f, 1.7f, 4.5f});
 
     auto* walk = new Vesk::KeyframeController;
     walk->SetName("Walk");

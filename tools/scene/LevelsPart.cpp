@@ -4,10 +4,10 @@
 // lets the triangles of each level be counted by eye.
 #include "binding/QuaternionDudaController.h"
 #include "binding/VectorDudaControllers.h"
-#include "engine/core/CameraNode.h"
 #include "engine/effects/EffectModel.h"
 #include "engine/geometry/ClodMesh.h"
 #include "engine/render/ValueStates.h"
+#include "tools/scene/Cameras.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
 #include "tools/scene/ScenePart.h"
@@ -71,20 +71,13 @@ std::int32_t RecordNear(const Vesk::ClodMesh& mesh, std::int32_t triangles)
 
 void BuildLevelsCamera(SceneBuild& scene)
 {
-    auto* camera = new Vesk::Camera;
-    camera->SetName("Levels camera");
-    camera->SetFov(50.0f);
-    camera->SetFrustumNear(1.0f);
-    camera->SetFrustumFar(40.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Levels camera node");
     // Straight on the middle of the row, easing in and back out, so both ends stay alike.
-    node->LocalTranslate() = {0.0f, 0.0f, 9.6f};
+    Vesk::CameraNode* node =
+        Carry(scene, Lens(50.0f, 1.0f, 40.0f, "Levels camera"), "Levels camera node", {0.0f, 0.0f, 9.6f});
     Keyed<Vesk::Vector3DudaController>(*node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Levels camera dolly",
                                         {KeyAt<Vesk::Vector3RawKey>(0, {0, 0, 9.6f}), KeyAt<Vesk::Vector3RawKey>(2, {0, 0, 8.8f}),
                                          KeyAt<Vesk::Vector3RawKey>(4, {0, 0, 9.6f})},
                                         Vesk::DudaController::KEY_SMOOTH);
-    scene.world.AttachChild(node.Get());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The stage's camera swings in an arc before the stage and back, always looking at the vase: a
 // TARGET camera, aimed by a camera target node that rides up and down the vase.
 #include "binding/VectorDudaControllers.h"
-#include "engine/core/CameraNode.h"
 #include "engine/core/CameraTargetNode.h"
+#include "tools/scene/Cameras.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/ScenePart.h"
 
@@ -13,17 +13,11 @@ namespace show {
 
 void BuildStageCamera(SceneBuild& scene)
 {
-    auto* camera = new Vesk::Camera;
-    camera->SetName("Stage camera");
-    camera->SetFov(50.0f);
-    camera->SetFrustumNear(0.5f);
-    camera->SetFrustumFar(60.0f);
+    Vesk::Camera* camera = Lens(50.0f, 0.5f, 60.0f, "Stage camera");
     camera->SetCameraType(Vesk::Camera::TARGET);
     // A target camera's up is the world's z unless it takes its target's z axis, which the
     // target node turns to the stage's up (y).
     camera->SetInheritTargetUp(true);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Stage camera node");
     // Out to 50 degrees either side of the front in four seconds, back in four.
     std::vector<Vesk::Vector3RawKey> arc;
     for (int k = 0; k <= 8; ++k) {
@@ -31,10 +25,9 @@ void BuildStageCamera(SceneBuild& scene)
         const float a = degrees * 3.14159265f / 180.0f;
         arc.push_back(KeyAt<Vesk::Vector3RawKey>(k, {7.5f * std::sin(a), 3.2f - 0.6f * std::cos(a), 7.5f * std::cos(a)}));
     }
-    node->LocalTranslate() = {0.0f, 2.6f, 7.5f};
+    Vesk::CameraNode* node = Carry(scene, camera, "Stage camera node", {0.0f, 2.6f, 7.5f});
     Keyed<Vesk::Vector3DudaController>(*node, Vesk::Spatial::PARAM_LOCAL_TRANSLATE, "Stage camera arc", std::move(arc),
                                         Vesk::DudaController::KEY_SMOOTH);
-    scene.world.AttachChild(node.Get());
 
     Vesk::Pointer<Vesk::CameraTargetNode> target = new Vesk::CameraTargetNode(camera);
     target->SetName("Stage camera target");

@@ -2,7 +2,7 @@
 // a little down the way ahead and banking into each turn. Its path is a keyframe controller's,
 // keyed every tenth of a second, played once.
 #include "engine/controllers/KeyframeController.h"
-#include "engine/core/CameraNode.h"
+#include "tools/scene/Cameras.h"
 #include "tools/scene/Flight.h"
 #include "tools/scene/Land.h"
 #include "tools/scene/ScenePart.h"
@@ -84,11 +84,7 @@ void BuildTerrainCamera(SceneBuild& scene)
     camera->SetFov(55.0f);
     // The page culls its blocks by the camera's own frustum: it must match the lens.
     camera->SetFrustumFromFov(55.0f, 4.0f / 3.0f, 0.3f, 70.0f);
-    Vesk::Pointer<Vesk::CameraNode> node = new Vesk::CameraNode(camera);
-    node->SetName("Flyer node");
-    node->LocalTranslate() = PlaceAt(0.0f);
-    node->AttachController(Flight("Flight", true));
-    scene.world.AttachChild(node.Get());
+    Carry(scene, camera, "Flyer node", PlaceAt(0.0f))->AttachController(Flight("Flight", true));
 }
 
 }  // namespace show
