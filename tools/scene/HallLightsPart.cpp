@@ -21,15 +21,8 @@ using Vesk::Vector3;
 Vesk::QuatRawKey Swing(float seconds, float degrees)
 {
     const float radians = 3.14159265f / 180.0f;
-    const Vesk::Quaternion q = Vesk::Quaternion::FromAxisAngle({0, 0, 1}, degrees * radians) *
-                               Vesk::Quaternion::FromAxisAngle({1, 0, 0}, -90.0f * radians);
-    Vesk::QuatRawKey key;
-    key.time = seconds;
-    key.rotation[0] = q.w;
-    key.rotation[1] = q.x;
-    key.rotation[2] = q.y;
-    key.rotation[3] = q.z;
-    return key;
+    return RotationAt(seconds, Vesk::Quaternion::FromAxisAngle({0, 0, 1}, degrees * radians) *
+                                   Vesk::Quaternion::FromAxisAngle({1, 0, 0}, -90.0f * radians));
 }
 
 Vesk::LightNode* AddLamp(SceneBuild& scene, Vesk::Light* light, const char* name, const Vector3& at)

@@ -25,10 +25,9 @@ Key KeyAt(float seconds, std::initializer_list<float> components)
     return key;
 }
 
-// A raw key of a quaternion record at the time: a turn by `degrees` about `axis`.
-inline Vesk::QuatRawKey TurnAt(float seconds, const Vesk::Vector3& axis, float degrees)
+// A raw key of a quaternion record at the time, with the rotation `q`.
+inline Vesk::QuatRawKey RotationAt(float seconds, const Vesk::Quaternion& q)
 {
-    const Vesk::Quaternion q = Vesk::Quaternion::FromAxisAngle(axis.Normalized(), degrees * 3.14159265f / 180.0f);
     Vesk::QuatRawKey key;
     key.time = seconds;
     key.rotation[0] = q.w;
@@ -36,6 +35,12 @@ inline Vesk::QuatRawKey TurnAt(float seconds, const Vesk::Vector3& axis, float d
     key.rotation[2] = q.y;
     key.rotation[3] = q.z;
     return key;
+}
+
+// A raw key of a quaternion record at the time: a turn by `degrees` about `axis`.
+inline Vesk::QuatRawKey TurnAt(float seconds, const Vesk::Vector3& axis, float degrees)
+{
+    return RotationAt(seconds, Vesk::Quaternion::FromAxisAngle(axis.Normalized(), degrees * 3.14159265f / 180.0f));
 }
 
 // Float controllers read key type 1 as an angle: radians in the engine, degrees in the document.

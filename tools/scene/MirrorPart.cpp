@@ -100,16 +100,12 @@ Vesk::Pointer<Vesk::TriMesh> Crystal(const char* name, float radius)
     return arrays.Mesh(name);
 }
 
+// A turn about y, written out rather than by TurnAt, whose zero parts take the sine's sign
+// (-0 at a full turn).
 Vesk::QuatRawKey Spin(float seconds, float degrees)
 {
     const float half = degrees * 3.14159265f / 360.0f;
-    Vesk::QuatRawKey key;
-    key.time = seconds;
-    key.rotation[0] = std::cos(half);
-    key.rotation[1] = 0.0f;
-    key.rotation[2] = std::sin(half);
-    key.rotation[3] = 0.0f;
-    return key;
+    return RotationAt(seconds, {std::cos(half), 0.0f, std::sin(half), 0.0f});
 }
 
 }  // namespace
