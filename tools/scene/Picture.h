@@ -12,7 +12,8 @@
 
 namespace show {
 
-inline Vesk::TextureState* Picture(const char* name, const char* file)
+// The picture as a texture: modulating, filtered, repeating.
+inline Vesk::Texture* PictureTexture(const char* name, const char* file)
 {
     auto* texture = new Vesk::Texture;
     texture->SetName(name);
@@ -20,9 +21,15 @@ inline Vesk::TextureState* Picture(const char* name, const char* file)
     texture->apply = Vesk::Texture::AM_MODULATE;
     texture->filter = Vesk::Texture::FM_LINEAR;
     texture->uvMode = Vesk::Texture::WRAP_S_WRAP_T;
+    return texture;
+}
+
+// The picture's texture in a texture state of its own, for a part's meshes to take.
+inline Vesk::TextureState* Picture(const char* name, const char* file)
+{
     auto* state = new Vesk::TextureState;
     state->SetName((std::string(name) + ".Textures").c_str());
-    state->SetTexture(0, texture);
+    state->SetTexture(0, PictureTexture(name, file));
     return state;
 }
 

@@ -3,10 +3,8 @@
 // only in the gloss picture's bands and diamonds; the vase stands in a planar shadow node over
 // the floor, the receiver its stencil marks.
 #include "binding/QuaternionDudaController.h"
-#include "engine/core/Image.h"
 #include "engine/core/Light.h"
 #include "engine/effects/EffectModel.h"
-#include "engine/core/Texture.h"
 #include "engine/geometry/patches/BezierCylinder.h"
 #include "engine/geometry/patches/BezierMesh.h"
 #include "engine/geometry/patches/BezierTriangle.h"
@@ -16,6 +14,7 @@
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
 #include "tools/scene/Meshes.h"
+#include "tools/scene/Picture.h"
 #include "tools/scene/ScenePart.h"
 #include "tools/scene/States.h"
 
@@ -146,14 +145,8 @@ void BuildVase(SceneBuild& scene)
                                            {TurnAt(0, {0, 1, 0}, 0), TurnAt(2, {0, 1, 0}, 90), TurnAt(4, {0, 1, 0}, 180),
                                             TurnAt(6, {0, 1, 0}, 270), TurnAt(8, {0, 1, 0}, 360)});
 
-    auto* image = new Vesk::Image("Gloss");
-    image->SetFlag(1);
-    auto* gloss = new Vesk::Texture;
-    gloss->SetName("Gloss.Texture");
-    gloss->SetImage(image);
-    gloss->apply = Vesk::Texture::AM_MODULATE;
-    gloss->filter = Vesk::Texture::FM_LINEAR;
-    gloss->uvMode = Vesk::Texture::WRAP_S_WRAP_T;
+    Vesk::Texture* gloss = PictureTexture("Gloss.Texture", "Gloss");
+    gloss->GetImage()->SetFlag(1);
     Vesk::Pointer<Vesk::GlossMap> glossy = new Vesk::GlossMap(vase.Get(), gloss, 0);
     glossy->SetName("Gloss map");
     glossy->AttachChild(vase.Get());
