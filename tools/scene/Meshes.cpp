@@ -61,7 +61,8 @@ void TriangleList::Sphere(const Vector3& centre, float radius, int slices, int s
         }
 }
 
-Vesk::Pointer<Vesk::TriMesh> TriangleList::Mesh(const char* name) const
+Vesk::Pointer<Vesk::TriMesh> TriangleList::Mesh(const char* name, Vesk::SmartColorRGBDataContainer* colors,
+                                                Vesk::SmartVector2fDataContainer* bump) const
 {
     const int count = Count();
     auto* vertices = new Vesk::SmartVector3fDataContainer(count);
@@ -74,7 +75,8 @@ Vesk::Pointer<Vesk::TriMesh> TriangleList::Mesh(const char* name) const
         uvs->GetData()[i] = m_uvs[static_cast<std::size_t>(i)];
         indices->GetData()[i] = i;
     }
-    Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(count, vertices, normals, nullptr, uvs, count / 3, indices);
+    Vesk::Pointer<Vesk::TriMesh> mesh =
+        new Vesk::TriMesh(count, vertices, normals, colors, uvs, count / 3, indices, nullptr, nullptr, nullptr, bump);
     mesh->SetName(name);
     mesh->UpdateModelBound();
     mesh->AttachEffectState(new Vesk::EffectModel);

@@ -23,8 +23,11 @@ public:
     void Sphere(const Vesk::Vector3& centre, float radius, int slices, int stacks);
 
     int Count() const { return static_cast<int>(m_points.size()); }
-    // The mesh of the triangles added so far, its bound made and the model effect attached.
-    Vesk::Pointer<Vesk::TriMesh> Mesh(const char* name) const;
+    const Vesk::Vector2& Uv(int i) const { return m_uvs[static_cast<std::size_t>(i)]; }
+    // The mesh of the triangles added so far, its bound made and the model effect attached, with
+    // the vertices' colours and bump-map coordinates if given.
+    Vesk::Pointer<Vesk::TriMesh> Mesh(const char* name, Vesk::SmartColorRGBDataContainer* colors = nullptr,
+                                      Vesk::SmartVector2fDataContainer* bump = nullptr) const;
 
 private:
     std::vector<Vesk::Vector3> m_points, m_normals;

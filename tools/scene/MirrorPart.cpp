@@ -2,12 +2,12 @@
 // map: the floor is a planar reflection of the crystal, the panel a bump-mapped surface lit by
 // the warm light.
 #include "binding/QuaternionDudaController.h"
-#include "engine/effects/EffectModel.h"
 #include "engine/geometry/TriMesh.h"
 #include "engine/nodes/BumpMap.h"
 #include "engine/nodes/PlanarShadow.h"
 #include "tools/scene/Keys.h"
 #include "tools/scene/Material.h"
+#include "tools/scene/Meshes.h"
 #include "tools/scene/ScenePart.h"
 #include "tools/scene/States.h"
 
@@ -17,66 +17,23 @@ namespace show {
 
 namespace {
 
-using Vesk::Vector2;
 using Vesk::Vector3;
 
-// Containers for a triangle list whose every vertex is its own.
-struct Arrays {
-    explicit Arrays(int count)
-        : vertices(new Vesk::SmartVector3fDataContainer(count)), normals(new Vesk::SmartVector3fDataContainer(count)),
-          uvs(new Vesk::SmartVector2fDataContainer(count)), indices(new Vesk::SmartIntDataContainer(count))
-    {
-        for (int i = 0; i < count; ++i) indices->GetData()[i] = i;
-    }
-    void Set(int i, const Vector3& p, const Vector3& n, const Vector2& uv)
-    {
-        vertices->GetData()[i] = p;
-        normals->GetData()[i] = n;
-        uvs->GetData()[i] = uv;
-    }
-    Vesk::Pointer<Vesk::TriMesh> Mesh(const char* name, Vesk::SmartColorRGBDataContainer* colors = nullptr,
-                                      Vesk::SmartVector2fDataContainer* bump = nullptr) const
-    {
-        const int count = vertices->GetQuantity();
-        Vesk::Pointer<Vesk::TriMesh> mesh = new Vesk::TriMesh(count, vertices, normals, colors, uvs, count / 3, indices,
-                                                              nullptr, nullptr, nullptr, bump);
-        mesh->SetName(name);
-        mesh->AttachEffectState(new Vesk::EffectModel);
-        return mesh;
-    }
-
-    Vesk::SmartVector3fDataContainer* vertices;
-    Vesk::SmartVector3fDataContainer* normals;
-    Vesk::SmartVector2fDataContainer* uvs;
-    Vesk::SmartIntDataContainer* indices;
-};
-
-// A grid of cells x rows squares in the plane through `origin` spanned by `across` and `up`,
-// facing across x up, with texture coordinates 0 to 1 over it.
-Vesk::Pointer<Vesk::TriMesh> Grid(const char* name, const Vector3& origin, const Vector3& across, const Vector3& up,
-                                  int cells, int rows, bool bumped)
+// The panel: a grid of 8 x 4 squares in the plane through `origin` spanned by `across` and `up`,
+// facing across x up, with colours for the bump pass and the normal map's coordinates.
+Vesk::Pointer<Vesk::TriMesh> Panel(const char* name, const Vector3& origin, const Vector3& across, const Vector3& up)
 {
-    Arrays arrays(6 * cells * rows);
-    const Vector3 normal = across.Cross(up).Normalized();
-    const int corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-    int i = 0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cells; ++c)
-            for (const auto& k : corner) {
-                const float u = float(c + k[0]) / cells, v = float(r + k[1]) / rows;
-                arrays.Set(i++, origin + across * u + up * v, normal, {u, v});
-            }
-    if (!bumped) return arrays.Mesh(name);
-    const int count = arrays.vertices->GetQuantity();
+    TriangleList list;
+    list.Grid(origin, across, up, 8, 4);
+    const int count = list.Count();
     auto* colors = new Vesk::SmartColorRGBDataContainer(count);
     auto* bump = new Vesk::SmartVector2fDataContainer(count);
     for (int k = 0; k < count; ++k) {
         colors->GetData()[k] = {0.85f, 0.75f, 0.55f};
         // The normal map repeats four times across and twice up the panel, twice as wide as high.
-        const Vector2 uv = arrays.uvs->GetData()[k];
-        bump->GetData()[k] = {uv.x * 4.0f, uv.y * 2.0f};
+        bump->GetData()[k] = {list.Uv(k).x * 4.0f, list.Uv(k).y * 2.0f};
     }
-    return arrays.Mesh(name, colors, bump);
+    return list.Mesh(name, colors, bump);
 }
 
 // An octahedron of the given radius, drawn out to 1.5 times it at its poles, with its face
@@ -84,8 +41,7 @@ Vesk::Pointer<Vesk::TriMesh> Grid(const char* name, const Vector3& origin, const
 Vesk::Pointer<Vesk::TriMesh> Crystal(const char* name, float radius)
 {
     const Vector3 axes[6] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    Arrays arrays(24);
-    int i = 0;
+    TriangleList list;
     for (int ring = 0; ring < 4; ++ring) {
         const Vector3 a = axes[ring == 0 ? 0 : ring == 1 ? 4 : ring == 2 ? 2 : 5];
         const Vector3 b = axes[ring == 0 ? 4 : ring == 1 ? 2 : ring == 2 ? 5 : 0];
@@ -94,10 +50,10 @@ Vesk::Pointer<Vesk::TriMesh> Crystal(const char* name, float radius)
             const Vector3 tip = pole * radius * 1.5f;
             const Vector3 p0 = a * radius, p1 = pole.y > 0 ? tip : b * radius, p2 = pole.y > 0 ? b * radius : tip;
             const Vector3 n = (p1 - p0).Cross(p2 - p0).Normalized();
-            for (const Vector3& p : {p0, p1, p2}) arrays.Set(i++, p, n, {0, 0});
+            for (const Vector3& p : {p0, p1, p2}) list.Add(p, n, {0, 0});
         }
     }
-    return arrays.Mesh(name);
+    return list.Mesh(name);
 }
 
 // A turn about y, written out rather than by TurnAt, whose zero parts take the sine's sign
@@ -123,8 +79,9 @@ void BuildMirror(SceneBuild& scene)
 
     // The floor reaches past the view on both sides and far behind the panel, so that its only
     // edge in sight is the horizon, level at each side of the panel.
-    Vesk::Pointer<Vesk::TriMesh> floor =
-        Grid("Mirror floor", {-60.0f, -1.2f, 11.0f}, {120.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -71.0f}, 12, 8, false);
+    TriangleList floorList;
+    floorList.Grid({-60.0f, -1.2f, 11.0f}, {120.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -71.0f}, 12, 8);
+    Vesk::Pointer<Vesk::TriMesh> floor = floorList.Mesh("Mirror floor");
     Material(*floor, "Mirror floor.Material", {0.25f, 0.35f, 0.6f});
     Vesk::Pointer<Vesk::PlanarReflection> mirror = new Vesk::PlanarReflection(crystal.Get(), floor.Get(), 0.45f);
     mirror->SetName("Mirror");
@@ -134,8 +91,7 @@ void BuildMirror(SceneBuild& scene)
 
     // The panel's normal map is the document's picture "Bumps" (content/show.txt), studs that
     // the bump pass lights from the warm light's side.
-    Vesk::Pointer<Vesk::TriMesh> panel =
-        Grid("Bumped panel", {-8.0f, -1.2f, -8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 8.0f, 0.0f}, 8, 4, true);
+    Vesk::Pointer<Vesk::TriMesh> panel = Panel("Bumped panel", {-8.0f, -1.2f, -8.0f}, {16.0f, 0.0f, 0.0f}, {0.0f, 8.0f, 0.0f});
     auto* image = new Vesk::Image("Bumps");
     image->SetFlag(1);
     auto* normals = new Vesk::Texture;
