@@ -151,11 +151,14 @@ void MorphScene(const Frame& f, Verdict& v)
     v.AtMost(f, {0, 380, 640, 100}, NotBackground, 0.01, "nothing below the blob and the arm");
 }
 
+// Where the star's right and top spikes reach out and the sphere does not.
+constexpr Rect kRightSpike{255, 240, 20, 16}, kTopSpike{172, 150, 16, 20};
+
 void Star(const Frame& f, Verdict& v)
 {
     MorphScene(f, v);
-    v.AtLeast(f, {255, 240, 20, 16}, Lit, 0.9, "the star's right spike");
-    v.AtLeast(f, {172, 150, 16, 20}, Lit, 0.9, "its top spike");
+    v.AtLeast(f, kRightSpike, Lit, 0.9, "the star's right spike");
+    v.AtLeast(f, kTopSpike, Lit, 0.9, "its top spike");
     v.AtLeast(f, {228, 180, 16, 16}, Background, 0.9, "the background between its spikes");
 }
 
@@ -163,8 +166,8 @@ void Sphere(const Frame& f, Verdict& v)
 {
     MorphScene(f, v);
     v.AtLeast(f, {125, 240, 110, 16}, Lit, 0.95, "the sphere across");
-    v.AtLeast(f, {255, 240, 20, 16}, Background, 0.95, "the background where the star's right spike was");
-    v.AtLeast(f, {172, 150, 16, 20}, Background, 0.95, "the background where its top spike was");
+    v.AtLeast(f, kRightSpike, Background, 0.95, "the background where the star's right spike was");
+    v.AtLeast(f, kTopSpike, Background, 0.95, "the background where its top spike was");
 }
 
 // The orange crystal over a blue floor that mirrors it, a studded panel behind.
@@ -509,7 +512,7 @@ struct Motion {
 
 const Motion kMotions[] = {
     {"plasma", 3000, kWhole, 0.5},
-        {"scene", 35000, {200, 150, 240, 240}, 0.3},
+    {"scene", 35000, {200, 150, 240, 240}, 0.3},
     {"morph", 43500, {60, 130, 240, 240}, 0.1},
     {"mirror", 52000, {280, 160, 80, 150}, 0.1},
     {"flares", 57000, {220, 80, 200, 320}, 0.1},
