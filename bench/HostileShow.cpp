@@ -160,63 +160,59 @@ std::string DIrido(const char* picture, float scale, const char* more = "")
     return line;
 }
 
-const char* const kBlur = " param Blur#0 1 param Blur#1 1 param Blur#7 1";
+// D-Irido over the plain picture, blurred by copies x copies.
+std::string Blurred(int copies)
+{
+    const std::string blur = " param Blur#0 1 param Blur#1 1 param Blur#7 1 param Blur#2 " + std::to_string(copies) +
+                             " param Blur#8 " + std::to_string(copies);
+    return DIrido("plain.png", 1.0f, blur.c_str());
+}
+
+bool Plain() { return Write("plain.png", Png(256, 256)); }
+
+// The effects scene played in the middle of the frame.
+const char* const kEffects =
+    "Vesk_Player 0 %g file hostile.vesk param Position 320 240 param Scale 1.3333333 1 param Size 480 480";
+
+// The effects scene with its flare stream of threads x flares.
+std::function<bool()> Stream(std::int32_t threads, std::int32_t flares)
+{
+    return [=] {
+        return EffectsScene([=](Vesk::Object& o) {
+            auto* s = dynamic_cast<Vesk::EffectStream*>(&o);
+            if (s)
+                s->threads = threads, s->flares = flares;
+            return s != nullptr;
+        });
+    };
+}
+
+// The effects scene with its relief of cells x cells.
+std::function<bool()> Relief(std::int32_t cells)
+{
+    return [=] {
+        return EffectsScene([=](Vesk::Object& o) {
+            auto* r = dynamic_cast<Vesk::EffectTexDisplacement*>(&o);
+            if (r)
+                r->columns = r->rows = cells;
+            return r != nullptr;
+        });
+    };
+}
 
 std::vector<Case> Cases()
 {
     using namespace fixtures;
     return {
-        {"baseline", "a plain 256 x 256 picture", 3, DIrido("plain.png", 1.5f),
-         [] { return Write("plain.png", Png(256, 256)); }},
-        {"blur-9e6", "D-Irido, 3000 x 3000 blur copies", 3,
-         DIrido("plain.png", 1.0f, (std::string(kBlur) + " param Blur#2 3000 param Blur#8 3000").c_str()),
-         [] { return Write("plain.png", Png(256, 256)); }},
-        {"blur-9e8", "D-Irido, 30000 x 30000 blur copies", 3,
-         DIrido("plain.png", 1.0f, (std::string(kBlur) + " param Blur#2 30000 param Blur#8 30000").c_str()),
-         [] { return Write("plain.png", Png(256, 256)); }},
-        {"blur-cap", "D-Irido, 64 x 64 blur copies: the most drawn", 3,
-         DIrido("plain.png", 1.0f, (std::string(kBlur) + " param Blur#2 64 param Blur#8 64").c_str()),
-         [] { return Write("plain.png", Png(256, 256)); }},
-        {"flares-cap", "a flare stream of 16 x 16384 flares: the most built", 3,
-         "Vesk_Player 0 %g file hostile.vesk param Position 320 240 param Scale 1.3333333 1 param Size 480 480",
-         [] {
-             return EffectsScene([](Vesk::Object& o) {
-                 auto* s = dynamic_cast<Vesk::EffectStream*>(&o);
-                 if (s)
-                     s->threads = 16, s->flares = 16384;
-                 return s != nullptr;
-             });
-         }},
-        {"relief-cap", "a texture displacement of 512 x 512 cells: the most built (shown from 12 s)", 14,
-         "Vesk_Player 0 %g file hostile.vesk param Position 320 240 param Scale 1.3333333 1 param Size 480 480",
-         [] {
-             return EffectsScene([](Vesk::Object& o) {
-                 auto* r = dynamic_cast<Vesk::EffectTexDisplacement*>(&o);
-                 if (r)
-                     r->columns = r->rows = 512;
-                 return r != nullptr;
-             });
-         }},
-        {"flares", "a flare stream of 16 x 10^8 flares", 3,
-         "Vesk_Player 0 %g file hostile.vesk param Position 320 240 param Scale 1.3333333 1 param Size 480 480",
-         [] {
-             return EffectsScene([](Vesk::Object& o) {
-                 auto* s = dynamic_cast<Vesk::EffectStream*>(&o);
-                 if (s)
-                     s->threads = 16, s->flares = 100000000;
-                 return s != nullptr;
-             });
-         }},
-        {"relief", "a texture displacement of 20000 x 20000 cells (shown from 12 s)", 14,
-         "Vesk_Player 0 %g file hostile.vesk param Position 320 240 param Scale 1.3333333 1 param Size 480 480",
-         [] {
-             return EffectsScene([](Vesk::Object& o) {
-                 auto* r = dynamic_cast<Vesk::EffectTexDisplacement*>(&o);
-                 if (r)
-                     r->columns = r->rows = 20000;
-                 return r != nullptr;
-             });
-         }},
+        {"baseline", "a plain 256 x 256 picture", 3, DIrido("plain.png", 1.5f), Plain},
+        {"blur-9e6", "D-Irido, 3000 x 3000 blur copies", 3, Blurred(3000), Plain},
+        {"blur-9e8", "D-Irido, 30000 x 30000 blur copies", 3, Blurred(30000), Plain},
+        {"blur-cap", "D-Irido, 64 x 64 blur copies: the most drawn", 3, Blurred(64), Plain},
+        {"flares-cap", "a flare stream of 16 x 16384 flares: the most built", 3, kEffects, Stream(16, 16384)},
+        {"relief-cap", "a texture displacement of 512 x 512 cells: the most built (shown from 12 s)", 14, kEffects,
+         Relief(512)},
+        {"flares", "a flare stream of 16 x 10^8 flares", 3, kEffects, Stream(16, 100000000)},
+        {"relief", "a texture displacement of 20000 x 20000 cells (shown from 12 s)", 14, kEffects, Relief(20000)},
         {"png-surplus", "a 2048 x 2048 PNG whose image data runs on for 2 GB of zeros", 3,
          DIrido("surplus.png", 0.2f),
          [] { return Write("surplus.png", WithSurplusImageData(Png(2048, 2048), size_t(2) << 30, false)); }},
