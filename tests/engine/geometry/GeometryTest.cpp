@@ -45,6 +45,16 @@ TEST(GeometryTest, BumpCoordinatesWithoutColoursGetAColourContainer)
     }
 }
 
+// A mesh of two points 2 apart along x, the origin and (2, 0, 0): its model bound is the unit
+// sphere about (1, 0, 0).
+Pointer<TriMesh> TwoPoints()
+{
+    auto* points = new SmartVector3fDataContainer(2);
+    (*points)[0] = {0, 0, 0};
+    (*points)[1] = {2, 0, 0};
+    return new TriMesh(2, points, nullptr, nullptr, nullptr, 0, nullptr);
+}
+
 // The world bound goes through the world frame, so a parent's transform moves and scales it too.
 TEST(GeometryTest, WorldBoundThroughTheWorldFrame)
 {
@@ -60,10 +70,7 @@ TEST(GeometryTest, WorldBoundThroughTheWorldFrame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pointer<Node> parent = new Node;
-        auto* points = new SmartVector3fDataContainer(2);
-        (*points)[0] = {0, 0, 0};
-        (*points)[1] = {2, 0, 0};
-        Pointer<TriMesh> mesh = new TriMesh(2, points, nullptr, nullptr, nullptr, 0, nullptr);
+        Pointer<TriMesh> mesh = TwoPoints();
         EXPECT_EQ(mesh->ModelBound(), BoundingSphere({1, 0, 0}, 1));
         parent->LocalScale() = c.parentScale;
         mesh->LocalScale() = c.localScale;
@@ -96,10 +103,7 @@ TEST(GeometryTest, WorldBoundOfAnEvenFrameNeedsNoDecomposition)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Pointer<Node> parent = new Node;
-        auto* points = new SmartVector3fDataContainer(2);
-        (*points)[0] = {0, 0, 0};
-        (*points)[1] = {2, 0, 0};
-        Pointer<TriMesh> mesh = new TriMesh(2, points, nullptr, nullptr, nullptr, 0, nullptr);
+        Pointer<TriMesh> mesh = TwoPoints();
         parent->LocalRotate() = c.parentRotate;
         parent->LocalScale() = c.parentScale;
         parent->LocalTranslate() = {1, -2, 3};
