@@ -1,6 +1,6 @@
 // Paints the pictures the show's 2D effects draw, one per file named, and encodes each in the
-// format its extension names: ".png" (rings of colour), ".jpg" (a tiled pattern) or ".jp2"
-// (a sunset), all 256 x 256.
+// format its extension names: ".png" (rings of colour, or bands round a globe for "globe.png"),
+// ".jpg" (a tiled pattern) or ".jp2" (a sunset), all 256 x 256.
 //   make_show_pictures <folder> <name>...
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -29,19 +29,38 @@ struct Picture {
     }
 };
 
-// Rings of changing hue about the middle, for RotoSphere. Centred between the middle pixels, so
-// the left and right columns, which meet on the sphere, are the same. No band lightens the
-// equator: washed out to near white, it showed as a pale faceted ring wherever the equator ran
-// along the rim.
+// The show's hues: angle a runs through a cycle of colours of about equal brightness.
+void SetHue(Picture& p, int x, int y, float a)
+{
+    p.set(x, y, 0.55f + 0.45f * std::sin(a), 0.45f + 0.45f * std::sin(a + 2.1f), 0.55f + 0.45f * std::sin(a + 4.2f));
+}
+
+// Rings of changing hue about the middle, for the scenes' billboard and projected texture.
 Picture Rings()
 {
     Picture p;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-            const float dx = x - 127.5f, dy = y - 127.5f, d = std::sqrt(dx * dx + dy * dy);
-            const float a = d * 0.12f;
-            p.set(x, y, 0.55f + 0.45f * std::sin(a), 0.45f + 0.45f * std::sin(a + 2.1f), 0.55f + 0.45f * std::sin(a + 4.2f));
+            const float dx = x - 127.5f, dy = y - 127.5f;
+            SetHue(p, x, y, std::sqrt(dx * dx + dy * dy) * 0.12f);
         }
+    return p;
+}
+
+// Bands of changing hue from pole to pole for RotoSphere, waving three times round it. The waves
+// repeat across the left and right edges, which meet on the sphere, and die out towards the top
+// and bottom rows, which it draws into its poles: a row that varied there would meet in a star.
+// No band lightens the equator: washed out to near white, it showed as a pale faceted ring
+// wherever the equator ran along the rim.
+Picture Globe()
+{
+    constexpr float kPi = 3.14159265f;
+    Picture p;
+    for (int y = 0; y < kSide; ++y) {
+        const float wave = 2.2f * std::sin(kPi * (y + 0.5f) / kSide);
+        for (int x = 0; x < kSide; ++x)
+            SetHue(p, x, y, y * 0.12f + wave * std::sin(6.0f * kPi * (x + 0.5f) / kSide));
+    }
     return p;
 }
 
@@ -130,7 +149,7 @@ int main(int argc, char** argv)
         const std::string ext = std::filesystem::path(argv[i]).extension().string();
         bool ok = false;
         if (ext == ".png") {
-            const Picture p = Rings();
+            const Picture p = std::filesystem::path(argv[i]).stem() == "globe" ? Globe() : Rings();
             ok = stbi_write_png(path.c_str(), kSide, kSide, 3, p.rgb.data(), kSide * 3) != 0;
         } else if (ext == ".jpg") {
             const Picture p = Tiles();

@@ -107,7 +107,7 @@ void Spikes(const Frame& f, Verdict& v)
 }
 
 // The 2D effects, over the whole layout.
-// Every colour of RotoSphere's rings picture has red + green + blue of about 390 and one channel
+// Every colour of RotoSphere's globe picture has red + green + blue of about 390 and one channel
 // far from the others. A darker pixel on the sphere is the picture's border bled in along the
 // meridian where its edges meet; a pale one, all channels high, a band lightening the equator,
 // which looks like inner faces where it runs along the rim.
@@ -121,11 +121,15 @@ bool Pale(Rgb c)
 void RotoSphere(const Frame& f, Verdict& v)
 {
     Corners(f, v);
-    v.AtLeast(f, {220, 140, 200, 200}, Green, 0.1, "the sphere's green rings");
+    v.AtLeast(f, {220, 140, 200, 200}, Green, 0.1, "the sphere's green bands");
     v.AtLeast(f, {220, 140, 200, 200}, [](Rgb c) { return c.r > 200 && c.g < 80 && c.b > 60; }, 0.05,
-              "its pink rings");
+              "its pink bands");
     v.AtMost(f, kWhole, SeamDark, 0.0, "no dark seam on the sphere");
     v.AtMost(f, kWhole, Pale, 0.0, "no pale band on the sphere");
+    // Smooth bands within the sphere's rim: a picture whose top row varies meets in a star of
+    // sharp colour steps at the pole.
+    const double steps = Edges(f, {190, 110, 250, 250}, 30);
+    v.That(steps < 0.001, "no star at the pole: colour steps at " + std::to_string(steps));
     // A sphere: the corners of the square around it stay dark.
     for (const Rect corner : {Rect{130, 50, 40, 40}, Rect{470, 50, 40, 40}, Rect{130, 390, 40, 40}})
         v.AtLeast(f, corner, Background, 0.95, "the background beside the sphere");

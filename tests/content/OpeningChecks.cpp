@@ -77,16 +77,19 @@ void Banner(const Frame& f, Verdict& v)
     v.That(band <= 2, "no band of the frame's orange down the banner's middle: " + std::to_string(band) + " columns");
 }
 
-// The skinned tube's mean row in a column of the lower part, from its bluish lit pixels.
+// The skinned tube's middle row in a column of the lower part: the middle of the longest run of
+// bluish lit pixels there, when the run is as thick as the tube (scattered blue, as a sphere's
+// bands give, is no tube); -1 when there is none.
 int TubeRow(const Frame& f, int x)
 {
-    long sum = 0, n = 0;
+    int best = 0, bestEnd = 0, run = 0;
     for (int y = 300; y < f.height; ++y) {
         const Rgb c = f.at(x, y);
-        if (c.r + c.g + c.b > 150 && c.b > c.r + 40)
-            sum += y, ++n;
+        run = c.r + c.g + c.b > 150 && c.b > c.r + 40 ? run + 1 : 0;
+        if (run > best)
+            best = run, bestEnd = y;
     }
-    return n ? int(sum / n) : -1;
+    return best >= 8 ? bestEnd - best / 2 : -1;
 }
 
 // The tube's tip (at the right) well above, or well below, its held left part.
