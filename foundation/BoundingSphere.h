@@ -29,6 +29,12 @@ struct BoundingSphere {
 inline BoundingSphere MergeSpheres(const BoundingSphere& a, const BoundingSphere& b)
 {
     const Vector3 d = b.center - a.center;
+    // b well inside a, told without the root: the square of the distance below (1 - 1e-5) times
+    // the square of the room between the radii puts distance + b.radius below a.radius as the
+    // test after it would find; rooms too small for a normal square go that way too.
+    const float room = a.radius - b.radius;
+    if (room > 1e-18f && d.SquaredLength() < room * room * 0.99999f)
+        return a;
     const float distance = d.Length();
     if (distance + b.radius <= a.radius)
         return a;

@@ -217,6 +217,17 @@ float EvenScaleOf(const Vector3& scale, const Quaternion& rotate, const Quaterni
     return std::fabs(scale.y) == s && std::fabs(scale.z) == s && turns(rotate) && turns(scaleRotation) ? s : -1.0f;
 }
 
+// Whether the transform composes to the identity exactly: no offset, a zero or (+-1, 0, 0, 0)
+// rotation, a unit scale and no scale rotation (which would turn the unit scale with rounding).
+bool IsIdentityTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
+                         const Quaternion& scaleRotation)
+{
+    return translate.x == 0.0f && translate.y == 0.0f && translate.z == 0.0f && scale.x == 1.0f && scale.y == 1.0f &&
+           scale.z == 1.0f && rotate.x == 0.0f && rotate.y == 0.0f && rotate.z == 0.0f &&
+           (rotate.w == 0.0f || std::fabs(rotate.w) == 1.0f) && scaleRotation.x == 0.0f && scaleRotation.y == 0.0f &&
+           scaleRotation.z == 0.0f;
+}
+
 }  // namespace
 
 void Spatial::UpdateWorldTransform(float time)
@@ -224,8 +235,14 @@ void Spatial::UpdateWorldTransform(float time)
     for (const Pointer<RenderState>& state : m_states) state->UpdateTime(time);
     for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->UpdateTime(time);
     if (GetControllers()) UpdateControllers(*this, time);
-    const Matrix4 local = ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation);
-    SetWorldMatrix(m_parent ? m_parent->m_world * local : local);
+    const bool parentIdentity = !m_parent || m_parent->m_worldIdentity;
+    if (parentIdentity)
+        SetWorldMatrix(ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation));
+    else
+        SetWorldMatrix(m_parent->m_world *
+                       ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation));
+    m_worldIdentity = parentIdentity && IsIdentityTransform(m_localTranslate, m_localRotate, m_localScale,
+                                                            m_localScaleRotation);
     const float even = EvenScaleOf(m_localScale, m_localRotate, m_localScaleRotation);
     const float above = m_parent ? m_parent->m_worldEvenScale : 1.0f;
     m_worldEvenScale = even >= 0.0f && above >= 0.0f ? even * above : -1.0f;

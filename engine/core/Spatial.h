@@ -166,6 +166,7 @@ public:
         m_world = world;
         m_worldPartsCurrent = 0;
         m_worldFrameCurrent = 0;
+        m_worldIdentity = 0;
         m_worldEvenScale = -1.0f;
     }
     BoundingSphere& WorldBound() { return m_worldBound; }
@@ -203,6 +204,9 @@ private:
     std::uint8_t m_forceCull = 0;
     mutable std::uint8_t m_worldPartsCurrent = 0;
     mutable std::uint8_t m_worldFrameCurrent = 0;
+    // Set by the update when the world matrix is the identity exactly (a root or a path without a
+    // transform): the children's world matrices are then their local ones, without the product.
+    std::uint8_t m_worldIdentity = 1;
     // The four rotations default to all zeros, which converts to the identity.
     Quaternion m_localRotate;
     Vector3 m_localTranslate;

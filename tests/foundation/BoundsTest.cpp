@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace Vesk {
 namespace {
 
@@ -67,6 +72,42 @@ TEST(BoundingSphereTest, MergeContainsBothAndIsTight)
         EXPECT_NEAR(m.radius, c.expected.radius, 1e-5f);
         for (const BoundingSphere& part : {c.a, c.b})
             EXPECT_LE(m.center.SquaredDistance(part.center), (m.radius - part.radius + 1e-5f) * (m.radius - part.radius + 1e-5f));
+    }
+}
+
+// Containment is first told without the root; the answer must be the one the root gives, also
+// just inside the boundary, for rooms near the smallest and largest floats, and for infinities.
+TEST(BoundingSphereTest, MergeGivesWhatTheDistanceGivesNearContainment)
+{
+    const auto byDistance = [](const BoundingSphere& a, const BoundingSphere& b) {
+        const Vector3 d = b.center - a.center;
+        const float distance = d.Length();
+        if (distance + b.radius <= a.radius) return a;
+        if (distance + a.radius <= b.radius) return b;
+        const float radius = 0.5f * (distance + a.radius + b.radius);
+        return BoundingSphere(a.center + d * ((radius - a.radius) / distance), radius);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::pair<BoundingSphere, BoundingSphere>> pairs = {
+        {{{0, 0, 0}, inf}, {{1, 2, 3}, 1}},
+        {{{0, 0, 0}, inf}, {{1, 2, 3}, inf}},
+        {{{0, 0, 0}, 5}, {{inf, 0, 0}, 1}},
+        {{{0, 0, 0}, 1e-19f}, {{1e-20f, 0, 0}, 0}},
+        {{{0, 0, 0}, 3e19f}, {{1e19f, 0, 0}, 1e19f}},
+    };
+    // Distances stepping across the edge of containment, in units of the last place of the room.
+    for (float room : {1e-17f, 1e-3f, 1.0f, 3.0f, 1e6f, 1e18f}) {
+        for (float shift = -64; shift <= 64; ++shift) {
+            const float distance = room + shift * room * 1e-7f;
+            pairs.push_back({{{0, 0, 0}, room + 0.25f}, {{distance * 0.6f, distance * 0.8f, 0}, 0.25f}});
+            pairs.push_back({{{1, -2, 0.5f}, 2 * room}, {{1 + distance, -2, 0.5f}, room}});
+        }
+    }
+    for (const auto& [a, b] : pairs) {
+        const BoundingSphere got = MergeSpheres(a, b), want = byDistance(a, b);
+        EXPECT_TRUE(got.center == want.center || (std::isnan(got.center.x) && std::isnan(want.center.x)))
+            << a.radius << " " << b.center.x;
+        EXPECT_TRUE(got.radius == want.radius || (std::isnan(got.radius) && std::isnan(want.radius))) << a.radius;
     }
 }
 

@@ -147,6 +147,57 @@ TEST(SpatialTransform, ParentChainThreeDeep)
     EXPECT_FLOAT_EQ(leaf->WorldBound().radius, 2.0f);
 }
 
+// A parent whose transform composes to the identity hands its children their local matrices; any
+// other parent, or one whose matrix was set from outside the update, multiplies. Each row runs two
+// updates, the parent's transform changing between them, and both must give the product.
+TEST(SpatialTransform, ChildWorldIsTheParentsTimesItsOwnWhateverTheParentBecomes)
+{
+    const Transform identity, zeroTurn{{}, {}}, unitTurn{{}, Quaternion::Identity()},
+        halfTurn{{}, Quaternion(-1, 0, 0, 0)}, moved{{0, 0, 1e-30f}}, turned{{}, Turn({0, 1, 0}, 1e-3f)},
+        scaled{{}, {}, {1, 1, 1.0001f}}, scaleTurned{{}, {}, {1, 1, 1}, Turn({1, 2, 3}, 0.7f)},
+        scaleTurnedUneven{{}, {}, {1, 2, 1}, Turn({1, 0, 0}, 0.5f)};
+    const struct Case {
+        const char* name;
+        Transform first, second;
+    } cases[] = {
+        {"identity, then moved", identity, moved},
+        {"moved, then identity", moved, identity},
+        {"unit turn, then turned", unitTurn, turned},
+        {"half turn of the sign, then scaled", halfTurn, scaled},
+        {"zero turn, then a scale rotation of a unit scale", zeroTurn, scaleTurned},
+        {"uneven scale rotation, then identity", scaleTurnedUneven, identity},
+    };
+    const Transform child{{1, 2, 3}, Turn({1, 1, 0}, 0.7f), {2, 3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pointer<Node> root = new Node, parent = new Node;
+        Pointer<Leaf> leaf = new Leaf;
+        root->AttachChild(parent.Get());
+        parent->AttachChild(leaf.Get());
+        SetLocal(*leaf, child);
+        for (const Transform& t : {c.first, c.second}) {
+            SetLocal(*parent, t);
+            root->UpdateWorldTransform(0.0f);
+            const Matrix4 expected = parent->GetWorldMatrix() *
+                                     ComposeTransform(child.translate, child.rotate, child.scale, child.scaleRotation);
+            EXPECT_EQ(leaf->GetWorldMatrix(), expected);
+        }
+    }
+
+    // A root with no transform, whose matrix a kind then sets: the child follows the set matrix.
+    Pointer<Node> root = new Node;
+    Pointer<Leaf> leaf = new Leaf;
+    root->AttachChild(leaf.Get());
+    SetLocal(*leaf, child);
+    root->UpdateWorldTransform(0.0f);
+    const Matrix4 local = ComposeTransform(child.translate, child.rotate, child.scale, child.scaleRotation);
+    EXPECT_TRUE(Near(leaf->GetWorldMatrix(), local));
+    const Matrix4 set = TranslationMatrix4({0, 7, 0});
+    root->SetWorldMatrix(set);
+    leaf->UpdateWorldTransform(0.0f);
+    EXPECT_EQ(leaf->GetWorldMatrix(), set * local);
+}
+
 // The frame as the decomposition of the world matrix gives it: the rotation with its sign, the
 // translation and the largest stretch factor.
 struct Frame {
