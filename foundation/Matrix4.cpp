@@ -49,17 +49,26 @@ Matrix4& ApplyScaleRotation(const Quaternion& q, Matrix4& m, const Vector3& s)
 Matrix4 ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
                          const Quaternion& scaleRotation)
 {
+    Matrix4 m;
+    ComposeTransform(translate, rotate, scale, scaleRotation, m);
+    return m;
+}
+
+void ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
+                      const Quaternion& scaleRotation, Matrix4& m)
+{
     const Matrix3 r = rotate.ToRotationMatrix();
-    Matrix4 m(r.m[0][0], r.m[0][1], r.m[0][2], translate.x, r.m[1][0], r.m[1][1], r.m[1][2], translate.y,
-              r.m[2][0], r.m[2][1], r.m[2][2], translate.z, 0, 0, 0, 1);
-    if (scaleRotation.x != 0.0f || scaleRotation.y != 0.0f || scaleRotation.z != 0.0f)
-        return ApplyScaleRotation(scaleRotation, m, scale);
+    m = Matrix4(r.m[0][0], r.m[0][1], r.m[0][2], translate.x, r.m[1][0], r.m[1][1], r.m[1][2], translate.y,
+                r.m[2][0], r.m[2][1], r.m[2][2], translate.z, 0, 0, 0, 1);
+    if (scaleRotation.x != 0.0f || scaleRotation.y != 0.0f || scaleRotation.z != 0.0f) {
+        ApplyScaleRotation(scaleRotation, m, scale);
+        return;
+    }
     for (int i = 0; i < 3; ++i) {
         m.m[i][0] *= scale.x;
         m.m[i][1] *= scale.y;
         m.m[i][2] *= scale.z;
     }
-    return m;
 }
 
 bool MatrixInverse4(const Matrix4& matrix, Matrix4& out)

@@ -85,6 +85,9 @@ Matrix4& ApplyScaleRotation(const Quaternion& q, Matrix4& m, const Vector3& s);
 // without a vector part, which turns nothing); the result is the full product's.
 Matrix4 ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
                          const Quaternion& scaleRotation);
+// The same, written into out (which the inputs must not alias), for callers that keep the result.
+void ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
+                      const Quaternion& scaleRotation, Matrix4& out);
 
 // Inverse by cofactors. A singular matrix (zero or non-finite determinant) has none: out becomes
 // the identity and the result is false, so no NaN reaches the matrices derived from it.

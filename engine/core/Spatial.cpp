@@ -235,12 +235,17 @@ void Spatial::UpdateWorldTransform(float time)
     for (const Pointer<RenderState>& state : m_states) state->UpdateTime(time);
     for (EffectState* e = m_effects.Get(); e; e = e->GetNext()) e->UpdateTime(time);
     if (GetControllers()) UpdateControllers(*this, time);
+    // Composed in place: the matrix is the update's to keep, and a copy of it per node adds up.
     const bool parentIdentity = !m_parent || m_parent->m_worldIdentity;
-    if (parentIdentity)
-        SetWorldMatrix(ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation));
-    else
-        SetWorldMatrix(m_parent->m_world *
-                       ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation));
+    if (parentIdentity) {
+        ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation, m_world);
+    } else {
+        Matrix4 local;
+        ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation, local);
+        m_world = m_parent->m_world * local;
+    }
+    m_worldPartsCurrent = 0;
+    m_worldFrameCurrent = 0;
     m_worldIdentity = parentIdentity && IsIdentityTransform(m_localTranslate, m_localRotate, m_localScale,
                                                             m_localScaleRotation);
     const float even = EvenScaleOf(m_localScale, m_localRotate, m_localScaleRotation);
