@@ -22,14 +22,19 @@ void TextureState::CombineInto(std::int32_t top, RenderState* const* row, Pointe
         entry = Combine(top, row);
 }
 
+// Each unit takes the innermost texture the row holds for it. The row is walked once, innermost
+// first, each entry's kind told once, until every unit has one.
 void TextureState::Merge(std::int32_t top, RenderState* const* row)
 {
-    for (std::int32_t i = 0; i < SLOT_QUANTITY; ++i) {
-        Texture* texture = nullptr;
-        for (std::int32_t k = top; k >= 0 && !texture; --k)
-            if (const TextureState* entry = As<TextureState>(row[k])) texture = entry->GetTexture(i);
-        SetSlot(i, texture);
+    Texture* textures[SLOT_QUANTITY] = {};
+    std::int32_t missing = SLOT_QUANTITY;
+    for (std::int32_t k = top; k >= 0 && missing > 0; --k) {
+        const TextureState* entry = As<TextureState>(row[k]);
+        if (!entry) continue;
+        for (std::int32_t i = 0; i < SLOT_QUANTITY; ++i)
+            if (!textures[i] && (textures[i] = entry->GetTexture(i))) --missing;
     }
+    for (std::int32_t i = 0; i < SLOT_QUANTITY; ++i) SetSlot(i, textures[i]);
 }
 
 void TextureState::UpdateTime(float time)
