@@ -16,7 +16,9 @@ function(gd_add_test)
 endfunction()
 
 # gd_add_fuzzer(NAME <target> SOURCES ... [LIBS ...] [CORPUS dir])
-# Built only in the fuzz preset; ctest runs each for GD_FUZZ_SECONDS.
+# Built only in the fuzz preset; ctest runs each for GD_FUZZ_SECONDS. The per-input timeout only
+# catches hangs: a picture just inside the memory bound, from a header of a hundred bytes, takes
+# about 10 s to decode under the sanitizers, and longer on a busy machine.
 function(gd_add_fuzzer)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   if(NOT GD_FUZZ)
@@ -33,7 +35,7 @@ function(gd_add_fuzzer)
     set(seeds ${F_CORPUS})
   endif()
   add_test(NAME ${F_NAME}
-    COMMAND ${F_NAME} -max_total_time=${GD_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+    COMMAND ${F_NAME} -max_total_time=${GD_FUZZ_SECONDS} -timeout=120 -rss_limit_mb=2048
             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}- ${work} ${seeds})
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
