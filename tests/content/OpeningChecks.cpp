@@ -161,14 +161,14 @@ void Mirror(const Frame& f, Verdict& v)
 
 const Shot kShots[] = {
     {"plasma", "plasma", 0, Plasma},
-    {"plasma", "plasma", 3000, SharpPlasma},
-    {"plasma", "plasma", 5500, SharpPlasma},
+    {"plasma", "sharp plasma", 3000, SharpPlasma},
+    {"plasma", "sharp plasma", 5500, SharpPlasma},
     {"plasma", "blurred plasma", 7500, BlurredPlasma},
     {"plasma", "blurred plasma", 9000, BlurredPlasma},
-    {"plasma", "plasma", 12500, SharpPlasma},
+    {"plasma", "sharp plasma", 12500, SharpPlasma},
     {"plasma", "plasma", 18500, Plasma},
     {"plasma", "blurred plasma", 20000, BlurredPlasma},
-    {"plasma", "plasma", 27000, SharpPlasma},
+    {"plasma", "sharp plasma", 27000, SharpPlasma},
     {"scene", "boxes", 30500, Boxes},
     {"scene", "banner", 31500, Banner},
     {"scene", "tube bent up", 31500, TubeUp},

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -107,18 +108,19 @@ TEST_F(ShowFrames, EachCheckFailsOnTheOtherSegmentsFrames)
     for (const Shot& shot : kShots)
         if (std::none_of(checks.begin(), checks.end(), [&](const Shot* c) { return c->check == shot.check; }))
             checks.push_back(&shot);
+    std::size_t width = 0;
+    for (const Shot* check : checks) width = std::max(width, std::strlen(check->what) + 1);
     // The shots' times head the columns, in seconds read downwards: hundreds, tens, units, tenths.
     std::string table;
     for (const int digit : {100000, 10000, 1000, 100}) {
-        table += std::string(16, ' ');
+        table += std::string(width, ' ');
         for (const Shot& shot : kShots)
             table += shot.ms >= digit || digit <= 1000 ? char('0' + shot.ms / digit % 10) : ' ';
         table += '\n';
     }
     for (const Shot* check : checks) {
-        char head[40];
-        std::snprintf(head, sizeof head, "%-16s", check->what);
-        table += head;
+        table += check->what;
+        table += std::string(width - std::strlen(check->what), ' ');
         for (const Shot& shot : kShots) {
             Verdict v;
             check->check(At(shot.ms), v);
