@@ -14,6 +14,8 @@
 // taken within each round, and its median is printed with its spread, the lowest and highest
 // round. Headless by default (SDL's offscreen driver).
 //   frame_bench [rounds [boxes...]]     (11 rounds of 100, 1000 and 5000 boxes by default)
+// With GD_FRAME_BENCH_SIDE set to one side (engine, calls, once, update or plain), that side alone
+// runs `rounds` frames at each count, untimed against the others, for a profiler.
 // frame_bench_check is built from the same source with every GL entry point the sides call
 // recorded: it draws one frame of the engine and of the plain program making the same calls and
 // compares the two (exit 1 when they differ).
@@ -568,6 +570,35 @@ int Check()
 
 #else
 
+// One side alone at each count, for a profiler: `side` is engine, calls, once, update or plain.
+int RunSide(const std::string& side, int frames, const std::vector<int>& counts)
+{
+    Setup setup;
+    if (!Open(setup)) return 1;
+    RenderContextScope scope(setup.context);
+    for (int count : counts) {
+        std::unique_ptr<Scene> scene = BuildScene(count);
+        EngineFrame(*scene, *setup.renderer, 0);
+        Raw raw = MakeRaw(*scene, *setup.renderer);
+        EngineTurn(*scene, 1);
+        PlainTurn(raw, *scene, 1);
+        const std::function<void(int)> frame =
+            side == "engine"   ? std::function<void(int)>([&](int f) { EngineFrame(*scene, *setup.renderer, f); })
+            : side == "calls"  ? [&](int f) { RawFrame(raw, *scene, f, true); }
+            : side == "once"   ? [&](int f) { RawFrame(raw, *scene, f, false); }
+            : side == "update" ? [&](int f) { EngineUpdate(*scene, f); }
+            : side == "plain"  ? std::function<void(int)>([&](int) { PlainUpdate(raw, *scene); })
+                               : nullptr;
+        if (!frame) {
+            std::fprintf(stderr, "frame bench: no side %s (engine, calls, once, update or plain)\n", side.c_str());
+            return 1;
+        }
+        const Cost cost = TimeFrames(1, frames, frame);
+        std::printf("%s %d boxes: %.3f ms a frame\n", side.c_str(), count, cost.cpu);
+    }
+    return 0;
+}
+
 int Run(int rounds, const std::vector<int>& counts)
 {
     Setup setup;
@@ -629,6 +660,7 @@ int main(int argc, char** argv)
     std::vector<int> counts;
     for (int i = 2; i < argc; ++i) counts.push_back(std::max(std::atoi(argv[i]), 1));
     if (counts.empty()) counts = {100, 1000, 5000};
+    if (const char* side = std::getenv("GD_FRAME_BENCH_SIDE")) return Vesk::RunSide(side, rounds, counts);
     return Vesk::Run(rounds, counts);
 #endif
 }
