@@ -85,12 +85,12 @@ void Object::Save(Stream& stream) const
 std::int32_t Object::GetDiskUsed() const
 {
     return 17 + static_cast<std::int32_t>(GetType().GetNameView().size()) +
-           (m_name ? static_cast<std::int32_t>(m_name->size()) : 0);
+           (GetName() ? static_cast<std::int32_t>(m_cold->name->size()) : 0);
 }
 
 std::int32_t Object::GetMemoryUsed() const
 {
-    return static_cast<std::int32_t>(sizeof(Object)) + (m_name ? static_cast<std::int32_t>(m_name->size()) + 1 : 0);
+    return static_cast<std::int32_t>(sizeof(Object)) + (GetName() ? static_cast<std::int32_t>(m_cold->name->size()) + 1 : 0);
 }
 
 std::unique_ptr<StringTree> Object::DumpFields(bool expand)
@@ -113,15 +113,25 @@ std::unique_ptr<StringTree> Object::DumpFields(bool expand)
 
 bool Object::AddParam(std::int32_t id, void* address, std::uint32_t size)
 {
-    return m_params.try_emplace(id, ParamSlot{address, size}).second;
+    return MakeCold().params.try_emplace(id, ParamSlot{address, size}).second;
 }
 
-std::int32_t Object::RemoveParam(std::int32_t id) { return static_cast<std::int32_t>(m_params.erase(id)); }
+std::int32_t Object::RemoveParam(std::int32_t id)
+{
+    return m_cold ? static_cast<std::int32_t>(m_cold->params.erase(id)) : 0;
+}
 
 ParamSlot Object::FindParam(std::int32_t id) const
 {
-    auto it = m_params.find(id);
-    return it == m_params.end() ? ParamSlot{} : it->second;
+    if (!m_cold) return {};
+    auto it = m_cold->params.find(id);
+    return it == m_cold->params.end() ? ParamSlot{} : it->second;
+}
+
+Object::Cold& Object::MakeCold()
+{
+    if (!m_cold) m_cold = std::make_unique<Cold>();
+    return *m_cold;
 }
 
 std::int32_t Object::SaveDudaState(ChunkWriterC&) { return 0; }
@@ -132,7 +142,7 @@ std::int32_t Object::ExposeParams(DudaRenderContext*) { return 0; }
 
 Object* Object::GetObjectByName(const char* name)
 {
-    return name && m_name && *m_name == name ? this : nullptr;
+    return name && GetName() && *m_cold->name == name ? this : nullptr;
 }
 
 void Object::GetAllObjectsByName(const char* name, std::vector<Object*>& found)
@@ -147,8 +157,8 @@ void Object::VisitOwned(const std::function<void(const Object*)>& visit) const
 
 void Object::SetName(const char* name)
 {
-    if (name) m_name = name;
-    else m_name.reset();
+    if (name) MakeCold().name = name;
+    else if (m_cold) m_cold->name.reset();
 }
 
 

@@ -89,7 +89,7 @@ public:
     Object* CastTo(const TypeRecord& type) { return IsDerivedFrom(type) ? this : nullptr; }
 
     void SetName(const char* name);
-    const char* GetName() const { return m_name ? m_name->c_str() : nullptr; }
+    const char* GetName() const { return m_cold && m_cold->name ? m_cold->name->c_str() : nullptr; }
     std::uint8_t GetFlag() const { return m_flag; }
     void SetFlag(std::uint8_t flag) { m_flag = flag; }
     std::uint32_t GetId() const { return m_id; }
@@ -115,13 +115,21 @@ protected:
 private:
     static void Destroy(Object* object);
 
+    // What the frame never reads: the parameter map (filled when controllers are bound and
+    // streams loaded) and the name. Held apart so that every kind's hot fields follow the few
+    // bytes below in as few cache lines as possible; made on the first parameter or name.
+    struct Cold {
+        std::unordered_map<std::int32_t, ParamSlot> params;
+        std::optional<std::string> name;
+    };
+    Cold& MakeCold();
+
     // What every frame's update reads comes first, in the object's first cache line.
     std::int32_t m_refs = 0;
     std::uint8_t m_flag = 0;
     std::uint32_t m_id;
     Pointer<Controller> m_controllers;
-    std::unordered_map<std::int32_t, ParamSlot> m_params;
-    std::optional<std::string> m_name;
+    std::unique_ptr<Cold> m_cold;
 
     static std::uint32_t s_nextId;
     static std::int32_t s_liveCount;
