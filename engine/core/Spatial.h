@@ -130,6 +130,7 @@ public:
         if (!spatial) return;
         // By address: bytes past a Spatial are a kind's, which the compiler may not assume.
         const auto first = reinterpret_cast<std::uintptr_t>(spatial);
+#pragma GCC unroll 12
         for (std::uintptr_t line = 0; line < 12; ++line)
             __builtin_prefetch(reinterpret_cast<const void*>(first + 64 * line));
     }
