@@ -71,6 +71,22 @@ void ComposeTransform(const Vector3& translate, const Quaternion& rotate, const 
     }
 }
 
+void ComposeTransformAfter(const Matrix4& parent, const Vector3& translate, const Quaternion& rotate,
+                           const Vector3& scale, const Quaternion& scaleRotation, Matrix4& out)
+{
+    if (scaleRotation.x != 0.0f || scaleRotation.y != 0.0f || scaleRotation.z != 0.0f) {
+        Matrix4 local;
+        ComposeTransform(translate, rotate, scale, scaleRotation, local);
+        out = parent * local;
+        return;
+    }
+    const Matrix3 r = rotate.ToRotationMatrix();
+    const Matrix4 local(r.m[0][0] * scale.x, r.m[0][1] * scale.y, r.m[0][2] * scale.z, translate.x,
+                        r.m[1][0] * scale.x, r.m[1][1] * scale.y, r.m[1][2] * scale.z, translate.y,
+                        r.m[2][0] * scale.x, r.m[2][1] * scale.y, r.m[2][2] * scale.z, translate.z, 0, 0, 0, 1);
+    out = parent * local;
+}
+
 bool MatrixInverse4(const Matrix4& matrix, Matrix4& out)
 {
     const auto& a = matrix.m;

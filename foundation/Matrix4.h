@@ -88,6 +88,10 @@ Matrix4 ComposeTransform(const Vector3& translate, const Quaternion& rotate, con
 // The same, written into out (which the inputs must not alias), for callers that keep the result.
 void ComposeTransform(const Vector3& translate, const Quaternion& rotate, const Vector3& scale,
                       const Quaternion& scaleRotation, Matrix4& out);
+// parent x the composed transform, into out (which the inputs must not alias): the same product,
+// with the transform kept in registers instead of written out and read back for the product.
+void ComposeTransformAfter(const Matrix4& parent, const Vector3& translate, const Quaternion& rotate,
+                           const Vector3& scale, const Quaternion& scaleRotation, Matrix4& out);
 
 // Inverse by cofactors. A singular matrix (zero or non-finite determinant) has none: out becomes
 // the identity and the result is false, so no NaN reaches the matrices derived from it.

@@ -240,9 +240,8 @@ void Spatial::UpdateWorldTransform(float time)
     if (parentIdentity) {
         ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation, m_world);
     } else {
-        Matrix4 local;
-        ComposeTransform(m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation, local);
-        m_world = m_parent->m_world * local;
+        ComposeTransformAfter(m_parent->m_world, m_localTranslate, m_localRotate, m_localScale, m_localScaleRotation,
+                              m_world);
     }
     m_worldPartsCurrent = 0;
     m_worldFrameCurrent = 0;

@@ -120,7 +120,8 @@ TEST(Matrix4Test, ScaleActsAlongRotatedAxes)
     }
 }
 
-// The products left out multiply by the identity, so the result is the full product's to the bit.
+// The products left out multiply by the identity, so the result is the full product's to the bit,
+// and so is its product with a parent (one that is not affine, so every element counts).
 TEST(Matrix4Test, ComposedTransformIsTheFullProduct)
 {
     const Quaternion turn = Quaternion::FromAxisAngle(Vector3(1, 2, 3).Normalized(), 0.7f);
@@ -140,6 +141,10 @@ TEST(Matrix4Test, ComposedTransformIsTheFullProduct)
         Matrix4 full = TranslationMatrix4(t) * Matrix4FromRotation(c.rotate.ToRotationMatrix());
         ApplyScaleRotation(c.scaleRotation, full, c.scale);
         EXPECT_EQ(ComposeTransform(t, c.rotate, c.scale, c.scaleRotation), full);
+        const Matrix4 parent(0.5f, -1, 2, 3, 1, 0.25f, -2, 1, 0, 3, 1, -4, 0.1f, 0.2f, 0.3f, 2);
+        Matrix4 after;
+        ComposeTransformAfter(parent, t, c.rotate, c.scale, c.scaleRotation, after);
+        EXPECT_EQ(after, parent * full);
     }
 }
 
