@@ -1,5 +1,6 @@
 #include "engine/core/DudaRenderContext.h"
 
+#include "foundation/Matrix4.h"
 #include "kit/core/ImportInterfaceC.h"
 #include "kit/core/TimeBaseC.h"
 #include "platform/DebugOutput.h"
@@ -32,6 +33,29 @@ void DudaRenderContext::Clear()
     deviceSet = nullptr;
     registry = nullptr;
     fileList = nullptr;
+}
+
+namespace {
+
+void Store(float* entry, const Matrix4& m) { std::memcpy(entry, m.Data(), sizeof m.m); }
+
+}  // namespace
+
+void DudaRenderContext::SetWorldMatrix(const Matrix4& world)
+{
+    Store(matrices[5 * PLAIN + WORLD], world);
+    Store(matrices[5 * TRANSPOSED + WORLD], world.Transpose());
+    m_worldInverseDue = true;
+}
+
+void DudaRenderContext::DeriveWorldInverse() const
+{
+    Matrix4 world, inverse;
+    std::memcpy(world.m, matrices[5 * PLAIN + WORLD], sizeof world.m);
+    MatrixInverse4(world, inverse);
+    Store(matrices[5 * INVERSE + WORLD], inverse);
+    Store(matrices[5 * INVERSE_TRANSPOSED + WORLD], inverse.Transpose());
+    m_worldInverseDue = false;
 }
 
 void DudaRenderContext::SetForSaving()

@@ -19,6 +19,7 @@ class TimeBaseC;
 namespace Vesk {
 
 class ParamRegistry;
+struct Matrix4;
 
 class DudaRenderContext {
 public:
@@ -40,9 +41,20 @@ public:
     std::int32_t SecondsToTicks(float seconds) const;
 
     // Entry 5 form + kind of the matrix block: plain matrices row-major, transposed ones as OpenGL
-    // holds them.
-    float* GetMatrix(MatrixKind kind, MatrixForm form) { return matrices[5 * form + kind]; }
-    const float* GetMatrix(MatrixKind kind, MatrixForm form) const { return matrices[5 * form + kind]; }
+    // holds them. A writable world entry has every form current first, as a write may follow.
+    float* GetMatrix(MatrixKind kind, MatrixForm form)
+    {
+        if (kind == WORLD) SettleWorld();
+        return matrices[5 * form + kind];
+    }
+    const float* GetMatrix(MatrixKind kind, MatrixForm form) const
+    {
+        if (kind == WORLD && form >= INVERSE) SettleWorld();
+        return matrices[5 * form + kind];
+    }
+    // The drawn mesh's world matrix in its plain and transposed forms; the inverse forms follow
+    // when first read, since most draws have no reader of them.
+    void SetWorldMatrix(const Matrix4& world);
 
     std::int32_t mode = MODE_NONE;
     float seconds = 0.0f;
@@ -53,8 +65,17 @@ public:
     DeviceSetC* deviceSet = nullptr;         // drawing
     ParamRegistry* registry = nullptr;       // while objects expose their parameters
     std::vector<FileHandleC*>* fileList = nullptr;  // appended to by the objects' ExposeFileParams
-    float matrices[20][16] = {};
+    mutable float matrices[20][16] = {};  // the world's inverse forms are filled by readers
     float eye[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+
+private:
+    void SettleWorld() const
+    {
+        if (m_worldInverseDue) DeriveWorldInverse();
+    }
+    void DeriveWorldInverse() const;
+
+    mutable bool m_worldInverseDue = false;
 };
 
 DudaRenderContext* GetRenderContext();

@@ -10,24 +10,13 @@
 #include "engine/render/OpenGLRenderer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace Vesk {
 
 namespace {
 
 using Context = DudaRenderContext;
-
-// The mesh's drawing matrix in the four forms the render context keeps, rows first.
-void PublishWorld(Context& context, const Matrix4& world)
-{
-    Matrix4 inverse;
-    MatrixInverse4(world, inverse);
-    const Matrix4 forms[] = {world, world.Transpose(), inverse, inverse.Transpose()};
-    const Context::MatrixForm names[] = {Context::PLAIN, Context::TRANSPOSED, Context::INVERSE,
-                                         Context::INVERSE_TRANSPOSED};
-    for (int i = 0; i < 4; ++i) std::memcpy(context.GetMatrix(Context::WORLD, names[i]), forms[i].Data(), 64);
-}
 
 template <class Container>
 bool Usable(const Container* container)
@@ -53,8 +42,8 @@ void OpenGLRenderer::DrawTriMesh(TriMesh& mesh)
     glPushMatrix();
     Matrix4 world;
     mesh.BuildOffsetWorldMatrix(world);
-    PublishWorld(*context, world);
-    glMultMatrixf(context->GetMatrix(Context::WORLD, Context::TRANSPOSED));
+    context->SetWorldMatrix(world);
+    glMultMatrixf(std::as_const(*context).GetMatrix(Context::WORLD, Context::TRANSPOSED));
     UploadGeometryShaderConstants(*this, &mesh);
 
     BindMeshArrays(mesh);

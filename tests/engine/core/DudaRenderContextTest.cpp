@@ -1,5 +1,7 @@
 #include "engine/core/DudaRenderContext.h"
 
+#include "foundation/Matrix4.h"
+
 #include "kit/core/ImportInterfaceC.h"
 #include "kit/core/TimeBaseC.h"
 
@@ -84,6 +86,27 @@ TEST(DudaRenderContext, MatrixHelpers)
     MatrixMultiply4(m, m, m);  // out may be a factor
     EXPECT_EQ(m[0], 4.0f);
     EXPECT_EQ(m[12], 6.0f);
+}
+
+// The inverse forms are made when first read; each read sees the last world matrix set, and a
+// write through a writable entry does not change what was set before it.
+TEST(DudaRenderContext, WorldFormsFollowTheWorldMatrixSet)
+{
+    using C = DudaRenderContext;
+    C c;
+    const C& reader = c;
+    const auto expectRows = [](const float* got, const std::vector<float>& want) {
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], want[static_cast<std::size_t>(i)]) << "element " << i;
+    };
+    c.SetWorldMatrix(Matrix4(2, 0, 0, 1, 0, 2, 0, 2, 0, 0, 2, 3, 0, 0, 0, 1));
+    expectRows(reader.GetMatrix(C::WORLD, C::TRANSPOSED), {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1});
+    expectRows(reader.GetMatrix(C::WORLD, C::INVERSE), {0.5f, 0, 0, -0.5f, 0, 0.5f, 0, -1, 0, 0, 0.5f, -1.5f, 0, 0, 0, 1});
+    expectRows(reader.GetMatrix(C::WORLD, C::INVERSE_TRANSPOSED),
+               {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, -0.5f, -1, -1.5f, 1});
+
+    c.SetWorldMatrix(Matrix4(1, 0, 0, 4, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+    c.GetMatrix(C::WORLD, C::PLAIN)[3] = 8;
+    expectRows(reader.GetMatrix(C::WORLD, C::INVERSE), {1, 0, 0, -4, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 }
 
 class Lookup : public ImportInterfaceC {
