@@ -104,20 +104,34 @@ Pointer<Spatial> Node::GetChild(std::int32_t index) const
 
 // ---------------------------------------------------------------- traversals
 
-// Each pass over the children asks for the next child while it works on one: the whole node, or
-// only its world bound for the pass that reads nothing else.
+// Each pass over the children asks for the children ahead while it works on one. The pass that
+// reads only the world bounds asks for the next child's. The others ask for the whole node three
+// children ahead, and for what lies below the two nearer ones, a pointer further each step: a
+// child's subtree is then at hand when its turn comes, though each level of it is another object.
 template <class Visit>
 void Node::ForEachChild(Visit visit, bool boundOnly) const
 {
-    for (std::size_t i = 0; i < m_children.size(); ++i) {
-        if (const Spatial* next = i + 1 < m_children.size() ? m_children[i + 1].Get() : nullptr) {
-            if (boundOnly)
-                __builtin_prefetch(&next->WorldBound());
-            else
-                Prefetch(next);
+    const std::size_t n = m_children.size();
+    const auto ahead = [&](std::size_t k) { return k < n ? m_children[k].Get() : nullptr; };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (boundOnly) {
+            if (const Spatial* next = ahead(i + 1)) __builtin_prefetch(&next->WorldBound());
+        } else {
+            Prefetch(ahead(i + 3));
+            if (const Spatial* near = ahead(i + 2)) near->PrefetchBelow(0);
+            if (const Spatial* next = ahead(i + 1)) next->PrefetchBelow(1);
         }
         if (Spatial* child = m_children[i].Get()) visit(*child);
     }
+}
+
+void Node::PrefetchBelow(int step) const
+{
+    if (m_children.empty()) return;
+    if (step == 0)
+        __builtin_prefetch(m_children.data());
+    else
+        Prefetch(m_children.front().Get());
 }
 
 void Node::UpdateWorldTransform(float time)

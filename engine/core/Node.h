@@ -33,6 +33,7 @@ public:
     // The merge of the children's world bounds; a node without children keeps its bound.
     void UpdateWorldBound() override;
     void UpdateRenderStates(RenderStateStack& stack) override;
+    void PrefetchBelow(int step) const override;
 
     // The child must be non-null, in no other node, and neither this node nor one of its
     // ancestors (a cycle). Returns its slot, or -1 when refused.

@@ -135,6 +135,11 @@ public:
             __builtin_prefetch(reinterpret_cast<const void*>(first + 64 * line));
     }
 
+    // Asks for what a traversal reads below the node, a step at a time so that a step reads only
+    // what the step before asked for: step 0 the node's list of children, step 1 its first child.
+    // Kinds without children have nothing below.
+    virtual void PrefetchBelow(int step) const { (void)step; }
+
     Spatial* GetParent() const { return m_parent; }
     void SetParent(Spatial* parent) { m_parent = parent; }
 
