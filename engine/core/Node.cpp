@@ -114,12 +114,16 @@ void Node::ForEachChild(Visit visit, bool boundOnly) const
     const std::size_t n = m_children.size();
     const auto ahead = [&](std::size_t k) { return k < n ? m_children[k].Get() : nullptr; };
     for (std::size_t i = 0; i < n; ++i) {
-        if (boundOnly) {
-            if (const Spatial* next = ahead(i + 1)) __builtin_prefetch(&next->WorldBound());
-        } else {
-            Prefetch(ahead(i + 3));
-            if (const Spatial* near = ahead(i + 2)) near->PrefetchBelow(0);
-            if (const Spatial* next = ahead(i + 1)) next->PrefetchBelow(1);
+        // Nothing ahead of the last child, nor of an only one.
+        if (i + 1 < n) {
+            const Spatial* next = m_children[i + 1].Get();
+            if (boundOnly) {
+                if (next) __builtin_prefetch(&next->WorldBound());
+            } else {
+                Prefetch(ahead(i + 3));
+                if (const Spatial* near = ahead(i + 2)) near->PrefetchBelow(0);
+                if (next) next->PrefetchBelow(1);
+            }
         }
         if (Spatial* child = m_children[i].Get()) visit(*child);
     }
