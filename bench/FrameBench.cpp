@@ -224,8 +224,9 @@ struct Raw {
     GLuint texture = 0;
     GLfloat black[4] = {0, 0, 0, 1};
     GLfloat lightAmbient[4], lightDiffuse[4], lightSpecular[4], lightPosition[4];
-    GLfloat materialEmission[4], materialAmbient[4], materialDiffuse[4], materialSpecular[4], shininess;
-    GLfloat defaultEmission[4], defaultAmbient[4], defaultDiffuse[4], defaultSpecular[4], defaultShininess;
+    struct Material {
+        GLfloat emission[4], ambient[4], diffuse[4], specular[4], shininess;
+    } material, defaultMaterial;
     GLfloat textureColor[4];
     const GLfloat* vertices;
     const GLfloat* normals;
@@ -238,6 +239,15 @@ struct Raw {
 };
 
 void Fill(GLfloat (&out)[4], const ColorRGB& c, float a) { out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = a; }
+
+void FillMaterial(Raw::Material& out, const MaterialFields& m)
+{
+    Fill(out.emission, m.emissive, 1);
+    Fill(out.ambient, m.ambient, 1 - m.alpha);
+    Fill(out.diffuse, m.diffuse, 1 - m.alpha);
+    Fill(out.specular, m.specular, 1 - m.alpha);
+    out.shininess = std::clamp(128 * m.shininess, 0.0f, 128.0f);
+}
 
 Raw MakeRaw(const Scene& scene, const OpenGLRenderer& renderer)
 {
@@ -254,18 +264,8 @@ Raw MakeRaw(const Scene& scene, const OpenGLRenderer& renderer)
     const Vector3 toLight = -light.Direction();
     raw.lightPosition[0] = toLight.x, raw.lightPosition[1] = toLight.y, raw.lightPosition[2] = toLight.z;
     raw.lightPosition[3] = 0;
-    const MaterialFields& m = *scene.material;
-    Fill(raw.materialEmission, m.emissive, 1);
-    Fill(raw.materialAmbient, m.ambient, 1 - m.alpha);
-    Fill(raw.materialDiffuse, m.diffuse, 1 - m.alpha);
-    Fill(raw.materialSpecular, m.specular, 1 - m.alpha);
-    raw.shininess = std::clamp(128 * m.shininess, 0.0f, 128.0f);
-    const MaterialFields d;
-    Fill(raw.defaultEmission, d.emissive, 1);
-    Fill(raw.defaultAmbient, d.ambient, 1 - d.alpha);
-    Fill(raw.defaultDiffuse, d.diffuse, 1 - d.alpha);
-    Fill(raw.defaultSpecular, d.specular, 1 - d.alpha);
-    raw.defaultShininess = std::clamp(128 * d.shininess, 0.0f, 128.0f);
+    FillMaterial(raw.material, *scene.material);
+    FillMaterial(raw.defaultMaterial, MaterialFields());
     Fill(raw.textureColor, scene.texture->blendColor, 0);
     raw.vertices = &scene.arrays.vertices->GetData()->x;
     raw.normals = &scene.arrays.normals->GetData()->x;
@@ -295,6 +295,21 @@ void PlainUpdate(Raw& raw, const Scene& scene)
     }
 }
 
+// The material setter's calls, then the polygon offset's and the shade's, which follow it in the
+// setters' order with their defaults in both of the plain programs' lists.
+void RawMaterialToShade(const Raw::Material& m)
+{
+    glMaterialfv(GL_FRONT, GL_EMISSION, m.emission);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, m.ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, m.diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, m.specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, m.shininess);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_POLYGON_OFFSET_LINE);
+    glDisable(GL_POLYGON_OFFSET_POINT);
+    glShadeModel(GL_SMOOTH);
+}
+
 // Renderer::InitializeState's calls: every type's default state in the setters' order, then the
 // OpenGL renderer's own.
 void RawDefaults(const Raw& raw)
@@ -307,15 +322,7 @@ void RawDefaults(const Raw& raw)
     glDisable(GL_DITHER);    // dither
     glDisable(GL_FOG);       // fog
     glDisable(GL_LIGHTING);  // light: none
-    glMaterialfv(GL_FRONT, GL_EMISSION, raw.defaultEmission);  // material
-    glMaterialfv(GL_FRONT, GL_AMBIENT, raw.defaultAmbient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, raw.defaultDiffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, raw.defaultSpecular);
-    glMaterialf(GL_FRONT, GL_SHININESS, raw.defaultShininess);
-    glDisable(GL_POLYGON_OFFSET_FILL);  // polygon offset
-    glDisable(GL_POLYGON_OFFSET_LINE);
-    glDisable(GL_POLYGON_OFFSET_POINT);
-    glShadeModel(GL_SMOOTH);  // shade
+    RawMaterialToShade(raw.defaultMaterial);  // material, polygon offset, shade
     for (int u = 0; u < raw.units; ++u) {  // texture: none
         if (raw.units > 1) raw.activeTexture(GL_TEXTURE0_ARB + u);
         glDisable(GL_TEXTURE_2D);
@@ -357,15 +364,7 @@ void RawBoxStates(const Raw& raw)
     glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 0.0f);
     if (raw.separateSpecular) glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
     for (GLenum j = 1; j < 8; ++j) glDisable(GL_LIGHT0 + j);
-    glMaterialfv(GL_FRONT, GL_EMISSION, raw.materialEmission);  // material
-    glMaterialfv(GL_FRONT, GL_AMBIENT, raw.materialAmbient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, raw.materialDiffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, raw.materialSpecular);
-    glMaterialf(GL_FRONT, GL_SHININESS, raw.shininess);
-    glDisable(GL_POLYGON_OFFSET_FILL);  // polygon offset
-    glDisable(GL_POLYGON_OFFSET_LINE);
-    glDisable(GL_POLYGON_OFFSET_POINT);
-    glShadeModel(GL_SMOOTH);  // shade
+    RawMaterialToShade(raw.material);  // material, polygon offset, shade
     if (raw.units > 1) raw.activeTexture(GL_TEXTURE0_ARB);  // texture: the picture on unit 0
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, raw.texture);
